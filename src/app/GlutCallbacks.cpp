@@ -1,0 +1,103 @@
+#include "app/GlutCallbacks.h"
+
+#include "app/FrameClock.h"
+#include "app/State.h"
+#include "app/View.h"
+
+#include <GL/freeglut.h>
+
+#include <cstdlib>
+
+namespace GlutCallbacks {
+
+namespace {
+constexpr unsigned char keyEscape = 27;
+constexpr unsigned char keyCtrlQ = 17; // Ctrl+Q as GLUT delivers it
+} // namespace
+
+int (*readModifiers)() = glutGetModifiers;
+
+void reshape(int width, int height)
+{
+    view.reshape(width, height);
+}
+
+void display()
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glPushMatrix();
+    if (currentState)
+        currentState->draw();
+    glPopMatrix();
+    glutSwapBuffers();
+}
+
+void idle()
+{
+    FrameClock::tick();
+    if (currentState)
+        currentState->update();
+    glutPostRedisplay();
+}
+
+void mouse(int button, int buttonState, int x, int y)
+{
+    if (currentState)
+        currentState->mouse(button, buttonState, x, y);
+}
+
+void motion(int x, int y)
+{
+    if (currentState)
+        currentState->motion(x, y);
+}
+
+void passiveMotion(int x, int y)
+{
+    if (currentState)
+        currentState->passiveMotion(x, y);
+}
+
+void keyboard(unsigned char key, int x, int y)
+{
+    if (key == keyEscape || key == keyCtrlQ)
+        std::exit(0);
+    if (currentState)
+        currentState->keyDown(key, x, y);
+}
+
+void keyboardUp(unsigned char key, int x, int y)
+{
+    if (currentState)
+        currentState->keyUp(key, x, y);
+}
+
+void special(int key, int x, int y)
+{
+    if (key == GLUT_KEY_F4 && (readModifiers() & GLUT_ACTIVE_ALT))
+        std::exit(0);
+    if (currentState)
+        currentState->specialDown(key, x, y);
+}
+
+void specialUp(int key, int x, int y)
+{
+    if (currentState)
+        currentState->specialUp(key, x, y);
+}
+
+void registerAll()
+{
+    glutReshapeFunc(reshape);
+    glutDisplayFunc(display);
+    glutIdleFunc(idle);
+    glutMouseFunc(mouse);
+    glutMotionFunc(motion);
+    glutPassiveMotionFunc(passiveMotion);
+    glutKeyboardFunc(keyboard);
+    glutKeyboardUpFunc(keyboardUp);
+    glutSpecialFunc(special);
+    glutSpecialUpFunc(specialUp);
+}
+
+} // namespace GlutCallbacks

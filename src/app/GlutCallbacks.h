@@ -1,0 +1,25 @@
+#pragma once
+
+// One function per window event, registered by main. Each drops its event while no State is
+// current and otherwise passes it on unchanged, after the exit keys have been tested.
+namespace GlutCallbacks {
+
+void reshape(int width, int height);
+void display();
+void idle();
+void mouse(int button, int buttonState, int x, int y);
+void motion(int x, int y);
+void passiveMotion(int x, int y);
+void keyboard(unsigned char key, int x, int y);
+void keyboardUp(unsigned char key, int x, int y);
+void special(int key, int x, int y);
+void specialUp(int key, int x, int y);
+
+// Registers all of the above with GLUT, in the order reshape, display, idle, mouse, motion,
+// passive motion, keyboard, keyboard up, special, special up.
+void registerAll();
+
+// GLUT's modifier state; replaceable by tests (glutGetModifiers only answers inside a callback).
+extern int (*readModifiers)();
+
+} // namespace GlutCallbacks

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "math/Vec2.h"
+#include "math/Vec3.h"
+
+#include <vector>
+
+class LevelReader;
+class MatterGrid;
+class Shape;
+class Square;
+
+// One puzzle: a maze of squares in the set's maze area, its start and end cells, the seven
+// template shapes and the block of matter below the maze.
+class Level {
+public:
+    // Parses one level block from the reader and builds the level. mazeSize and mazeCentre are the
+    // set's maze area in world units.
+    Level(LevelReader& reader, Vec3 mazeSize, Vec3 mazeCentre);
+    ~Level();
+    Level(const Level&) = delete;
+    Level& operator=(const Level&) = delete;
+
+    // The maze cell (column, row) containing the point; not clamped (outside means off the maze).
+    Vec2 cellAt(const Vec3& point) const;
+
+    void draw();
+    void update(float dt); // dt in seconds
+
+    // Lays the piece's matter into the maze, all or nothing. True when laid; the piece is then empty.
+    bool place(Shape& piece);
+    // True when the filled squares join the start to the end without leaving a cell through a wall.
+    bool isSolved() const;
+    // A fresh full block at the old place and an empty maze; the templates keep their turns.
+    void reset();
+    // Creates the seven templates from the shape table (slot n at templates[n - 1]).
+    void buildTemplates();
+
+    int columns = 0;
+    int rows = 0;
+    float cellSize = 0; // world units, area width / columns
+    Vec3 origin;        // bottom-left corner of the maze, world units
+    Vec2 startCell{-1, -1};
+    Vec2 endCell{-1, -1};
+    // [column][row], row 0 at the top. Owned; every entry holds a square once built.
+    std::vector<std::vector<Square*>> squares;
+    // Owned. Template n (shape button n) is templates[n - 1].
+    Shape* templates[7] = {};
+    MatterGrid* matterGrid = nullptr; // owned
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "anim/BlendInterval.h"
+#include "math/Matrix4.h"
+#include "math/Vec3.h"
+#include "render/Sprite.h"
+
+#include <vector>
+
+class Matter;
+
+// A small grid of matter cells that moves and turns as one body. A template (one of a level's
+// seven stencils) draws as its picture and keeps its cells hidden; a piece (cut from the block)
+// draws its cells.
+class Shape : public Sprite {
+public:
+    Shape(int columns, int rows, float cellSize, float angle, bool isTemplate);
+    ~Shape(); // deletes the cells it still holds, then the turn interval
+    Shape(const Shape&) = delete;
+    Shape& operator=(const Shape&) = delete;
+
+    // Puts matter (or null) into slot (column, row). Null only detaches: the caller takes the
+    // matter over. Storing the matter the slot already holds keeps it.
+    void setCell(Matter* matter, int column, int row);
+
+    // World position of a filled cell's centre, through the matrix of the last update.
+    Vec3 cellPosition(int column, int row) const;
+
+    // Steps the turn and the cells' animations (dt in seconds), then recomputes the matrix.
+    void update(float dt);
+    void draw() override;
+
+    // Degrees; never wrapped. Lives in the turn interval's end value.
+    float& targetAngle() { return turnInterval->to; }
+    float targetAngle() const { return turnInterval->to; }
+    // A quarter turn: degrees is +90 or -90. Turns the target at once and the picture over 0.15 s.
+    void turn(float degrees);
+
+    // Recomputes the matrix from position, target angle and offset.
+    void updateMatrix();
+
+    // Owned. Linear blend of this shape's rotation towards targetAngle over 0.15 s; idle until started.
+    BlendInterval<Sprite, float>* turnInterval;
+    bool isTemplate;
+    int columns;
+    int rows;
+    float cellSize; // world units
+    // [column][row], row 0 at the top. Owned; null is an empty slot.
+    std::vector<std::vector<Matter*>> cells;
+    // Shape-local to world units: T(position) x Rz(targetAngle) x T(offset). Valid after update.
+    Matrix4 matrix;
+
+    static constexpr float turnSeconds = 0.15f;
+};

@@ -1,0 +1,98 @@
+#include "render/TextureCache.h"
+
+#include "render/ImageCheck.h"
+#include "render/Sprite.h"
+
+#define ILUT_USE_OPENGL
+#include <IL/il.h>
+#include <IL/ilu.h>
+#include <IL/ilut.h>
+
+#include <GL/gl.h>
+#include <GL/glx.h>
+
+#include <cstdio>
+
+bool TextureCache::imageLibraryReady = false;
+bool TextureCache::decoding = true;
+
+std::map<std::string, Texture*>& TextureCache::entries()
+{
+    // Built on first use; the screens' globals touch it right after themselves, so it is freed
+    // before them at exit. The records it points to are never freed.
+    static std::map<std::string, Texture*> map;
+    return map;
+}
+
+Texture* TextureCache::get(const char* path)
+{
+    auto& map = entries();
+    auto found = map.find(path);
+    if (found != map.end()) {
+        ++found->second->refCount;
+        return found->second;
+    }
+    Texture* texture = new Texture;
+    if (decoding)
+        load(texture, path);
+    map.emplace(path, texture);
+    return texture;
+}
+
+namespace {
+
+bool decodeAndUpload(Texture* texture, const char* path)
+{
+    // Without a context there is nowhere to upload to, and ILUT would read a null extension string.
+    if (!glXGetCurrentContext())
+        return false;
+    const ImageCheck::Kind kind = ImageCheck::inspect(path);
+    if (kind == ImageCheck::Kind::Unusable)
+        return false;
+
+    ILuint image = 0;
+    ilGenImages(1, &image);
+    ilBindImage(image);
+    const bool loaded = ilLoad(kind == ImageCheck::Kind::Png ? IL_PNG : IL_JPG, path) == IL_TRUE;
+    if (loaded) {
+        // Keep the picture's top row first in memory and tell ILUT it is already in GL's order:
+        // the unit quad puts t = 0 on its top edge, so row 0 must be the picture's top row.
+        if (ilGetInteger(IL_IMAGE_ORIGIN) == IL_ORIGIN_LOWER_LEFT)
+            iluFlipImage();
+        ilRegisterOrigin(IL_ORIGIN_LOWER_LEFT);
+
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        texture->name = name;
+        glBindTexture(GL_TEXTURE_2D, name);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+        ilutGLTexImage(0);
+        // The new texture is bound now; sprite drawing must not trust what it last bound.
+        Sprite::bindingStale = true;
+        texture->path = path;
+    }
+    ilDeleteImages(1, &image);
+    return loaded;
+}
+
+} // namespace
+
+uint32_t TextureCache::load(Texture* texture, const char* path)
+{
+    if (!imageLibraryReady && glXGetCurrentContext()) {
+        ilInit();
+        iluInit();
+        ilutRenderer(ILUT_OPENGL);
+        imageLibraryReady = true;
+    }
+    if (decodeAndUpload(texture, path))
+        std::printf("Loaded texture %s\n", path);
+    else
+        std::printf("Couldn't load texture %s\n", path);
+    std::fflush(stdout);
+    return texture->name;
+}
