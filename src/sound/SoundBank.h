@@ -20,7 +20,11 @@ public:
     int play(const char* name);
 
     FsoundSample* samples[capacity] = {}; // owned by the sound library; null: free or failed
-    const char* names[capacity] = {};     // not owned; "" for a free entry
+    const char* names[capacity] = {};     // not owned, never freed; "" for a free entry, null before init
     int channels[capacity] = {};          // channel handle of each entry's last play; 0 before
     int count = 0;
+
+private:
+    // A 33rd registration is dropped with one line; the arrays hold 32.
+    bool hasRoom(const char* name) const;
 };
