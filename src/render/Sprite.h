@@ -6,12 +6,12 @@
 #include <cstdint>
 
 // A unit quad drawn with a texture, a colour and its own translation, rotation and scale, in
-// world units. The base of every visible object. Not virtually destructible: derived objects are
-// deleted through their own class.
+// world units. The base of every visible object. Owners delete derived objects through their own
+// class; the destructor is virtual all the same, so a delete through the base is never wrong.
 class Sprite {
 public:
     Sprite();
-    ~Sprite();
+    virtual ~Sprite();
     Sprite(const Sprite&) = default;
     // Copies every field, texture and display list included. Assigning a Sprite built after the
     // window exists repairs one built before it (which holds no unit quad).

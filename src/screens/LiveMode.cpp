@@ -1,0 +1,216 @@
+#include "screens/LiveMode.h"
+
+#include "app/FrameClock.h"
+#include "app/View.h"
+#include "puzzle/Level.h"
+#include "puzzle/LevelSet.h"
+#include "puzzle/MatterGrid.h"
+#include "puzzle/Shape.h"
+#include "puzzle/ShapeTable.h"
+#include "screens/Screens.h"
+
+#include <GL/freeglut.h>
+
+#include <cstdio>
+
+namespace {
+
+struct ButtonPlace {
+    float x;
+    float y;
+};
+
+// Buttons 1, 2, 6 and 7 at the lower left, 3, 4 and 5 at the lower right.
+constexpr ButtonPlace buttonPlaces[ShapeTable::count] = {
+    {-320, -260}, {-310, -210}, {320, -160}, {290, -210}, {350, -210}, {-360, -160}, {-290, -160},
+};
+
+constexpr float buttonSize = 75;
+constexpr float resetSize = 96;
+constexpr Vec3 resetPosition{350, -45, 0};
+
+const float white[4] = {1, 1, 1, 1};
+const float buttonHover[4] = {1, 1, 0.75f, 1};
+const float resetHover[4] = {1, 1, 0.25f, 1};
+
+void setColor(Sprite& sprite, const float (&c)[4])
+{
+    for (int i = 0; i < 4; ++i)
+        sprite.color[i] = c[i];
+}
+
+} // namespace
+
+LiveMode::LiveMode() : State("live")
+{
+    sounds.init();
+    sounds.loadLoop("./sounds/bg.mp3", "bg");
+    sounds.loadSound("./sounds/level.wav", "level");
+    sounds.loadSound("./sounds/cut.wav", "cut");
+    sounds.loadSound("./sounds/place.wav", "place");
+    sounds.loadSound("./sounds/button.wav", "button");
+    sounds.play("bg");
+}
+
+LiveMode::~LiveMode()
+{
+    // Exit can come in the middle of play; give back what this screen still owns so that a leak
+    // checker sees only what is kept on purpose. None of this touches GL.
+    dropPiece();
+    delete levelSet;
+    for (Sprite* button : shapeButtons)
+        delete button;
+}
+
+bool LiveMode::holdingPiece() const
+{
+    return inHand && !inHand->isTemplate;
+}
+
+void LiveMode::dropPiece()
+{
+    if (holdingPiece())
+        delete inHand;
+    inHand = nullptr;
+}
+
+bool LiveMode::enter(State*)
+{
+    background = Sprite();
+    background.scale = Vec3{800, 800, 800};
+    background.setTexture("./img/bg.jpg");
+
+    resetButton = Sprite();
+    resetButton.setTexture("./img/reset.png");
+    resetButton.scale = Vec3{resetSize, resetSize, resetSize};
+    resetButton.position = resetPosition;
+
+    levelSet = new LevelSet(levelFile);
+    if (levelSet->finished()) {
+        std::printf("%s: no playable level, showing the end screen\n", levelFile);
+        std::fflush(stdout);
+    }
+    inHand = nullptr;
+
+    for (int n = 0; n < ShapeTable::count; ++n) {
+        Sprite* button = new Sprite();
+        button->scale = Vec3{buttonSize, buttonSize, buttonSize};
+        button->position = Vec3{buttonPlaces[n].x, buttonPlaces[n].y, 0};
+        button->setTexture(ShapeTable::entries[n].button);
+        shapeButtons.push_back(button);
+    }
+    return true;
+}
+
+bool LiveMode::leave(State*)
+{
+    delete levelSet;
+    levelSet = nullptr;
+    dropPiece();
+    for (Sprite* button : shapeButtons)
+        delete button;
+    shapeButtons.clear();
+    return true;
+}
+
+void LiveMode::update()
+{
+    // A file without a playable level: hand over here, as a handler's last act, rather than from
+    // inside enter (where the previous screen is still current).
+    if (levelSet->finished()) {
+        switchState(&endState);
+        return;
+    }
+    const float dt = FrameClock::delta;
+    if (inHand)
+        inHand->update(dt);
+    levelSet->current()->update(dt);
+}
+
+void LiveMode::draw()
+{
+    background.draw();
+    resetButton.draw();
+    if (!levelSet->finished())
+        levelSet->draw();
+    for (Sprite* button : shapeButtons)
+        button->draw();
+    if (inHand)
+        inHand->draw();
+}
+
+void LiveMode::passiveMotion(int x, int y)
+{
+    const Vec3 p = view.toWorld(x, y);
+    for (Sprite* button : shapeButtons)
+        setColor(*button, white);
+    for (Sprite* button : shapeButtons) {
+        if (button->contains(p)) {
+            setColor(*button, buttonHover);
+            break;
+        }
+    }
+    setColor(resetButton, resetButton.contains(p) ? resetHover : white);
+    if (inHand)
+        inHand->position = Vec3{p.x, p.y, 0};
+}
+
+void LiveMode::motion(int x, int y)
+{
+    passiveMotion(x, y);
+}
+
+void LiveMode::mouse(int button, int buttonState, int x, int y)
+{
+    if (button != GLUT_LEFT_BUTTON || buttonState != GLUT_UP)
+        return;
+    if (levelSet->finished())
+        return;
+    const Vec3 p = view.toWorld(x, y);
+    Level* level = levelSet->current();
+
+    if (resetButton.contains(p)) {
+        level->reset();
+        sounds.play("button");
+        dropPiece();
+        return;
+    }
+    for (size_t n = 0; n < shapeButtons.size(); ++n) {
+        if (shapeButtons[n]->contains(p)) {
+            dropPiece(); // its matter is lost until the next reset
+            inHand = level->templates[n];
+            sounds.play("button");
+            return;
+        }
+    }
+    if (holdingPiece()) {
+        if (!level->place(*inHand))
+            return;
+        delete inHand; // empty now: its cells belong to the maze
+        inHand = nullptr;
+        sounds.play("place");
+        if (level->isSolved()) {
+            levelSet->advance();
+            sounds.play("level");
+        }
+        if (levelSet->finished())
+            switchState(&endState); // runs leave, which deletes the level set: nothing after this
+        return;
+    }
+    if (inHand) {
+        sounds.play("cut");
+        Shape* piece = level->matterGrid->cut(*inHand);
+        if (piece)
+            inHand = piece; // the template goes back to its level untouched
+    }
+}
+
+void LiveMode::keyUp(unsigned char key, int, int)
+{
+    if (!inHand)
+        return;
+    if (key == 'z')
+        inHand->turn(90);
+    else if (key == 'x')
+        inHand->turn(-90);
+}
