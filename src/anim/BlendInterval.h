@@ -18,6 +18,8 @@ public:
     BlendInterval(float duration, int loops, Target* target, Setter setter, Getter getter, Value to,
                   BlendEvaluator* evaluator);
     ~BlendInterval() override;
+    BlendInterval(const BlendInterval&) = delete;
+    BlendInterval& operator=(const BlendInterval&) = delete;
 
     void start() override;
     void finish() override;

@@ -13,7 +13,8 @@ public:
     virtual void finish();
     // Moves the time by dt * rate (dt in seconds). True when the interval ran in this call (also on
     // the call that finishes it); false when paused, finished or stopped. Never loops forever:
-    // a huge or non-finite step or a duration of 0 or less settles in constant time.
+    // a huge or non-finite step or a duration of 0 or less settles in constant time. A step that
+    // gives no number (NaN) leaves the time where it was.
     virtual bool advance(float dt);
 
     float duration; // seconds per pass; meaningful above 0

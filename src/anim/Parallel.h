@@ -12,6 +12,8 @@ public:
     // Takes ownership of every child, in order. Null entries are kept as holes and skipped.
     explicit Parallel(std::initializer_list<Interval*> children);
     ~Parallel() override;
+    Parallel(const Parallel&) = delete;
+    Parallel& operator=(const Parallel&) = delete;
 
     void start() override;
     void finish() override;
