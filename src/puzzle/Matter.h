@@ -7,7 +7,7 @@ class Parallel;
 // One cell of matter: a sprite that pulses in size (40..50), sways in angle (-30..30 degrees) and
 // breathes in alpha (0.9..0.6), each cell out of step with the others. Exactly one owner at a
 // time (a block slot, a shape slot or a maze square); moved between owners, never copied.
-class Matter : public Sprite {
+class Matter final : public Sprite {
 public:
     Matter();
     ~Matter();
