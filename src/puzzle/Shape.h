@@ -12,19 +12,22 @@ class Matter;
 // A small grid of matter cells that moves and turns as one body. A template (one of a level's
 // seven stencils) draws as its picture and keeps its cells hidden; a piece (cut from the block)
 // draws its cells.
-class Shape : public Sprite {
+class Shape final : public Sprite {
 public:
     Shape(int columns, int rows, float cellSize, float angle, bool isTemplate);
     ~Shape(); // deletes the cells it still holds, then the turn interval
     Shape(const Shape&) = delete;
     Shape& operator=(const Shape&) = delete;
 
-    // Puts matter (or null) into slot (column, row). Null only detaches: the caller takes the
-    // matter over. Storing the matter the slot already holds keeps it.
+    // Puts matter (or null) into slot (column, row) and lays it out. Null only detaches: the caller
+    // takes the matter over. Storing the matter the slot already holds keeps it. A slot outside
+    // the grid takes nothing and the caller keeps the matter.
     void setCell(Matter* matter, int column, int row);
 
     // World position of a filled cell's centre, through the matrix of the last update.
     Vec3 cellPosition(int column, int row) const;
+    // Centre of slot (column, row) in shape-local units, the grid's centre at the origin.
+    Vec3 localPosition(int column, int row) const;
 
     // Steps the turn and the cells' animations (dt in seconds), then recomputes the matrix.
     void update(float dt);
@@ -47,7 +50,8 @@ public:
     float cellSize; // world units
     // [column][row], row 0 at the top. Owned; null is an empty slot.
     std::vector<std::vector<Matter*>> cells;
-    // Shape-local to world units: T(position) x Rz(targetAngle) x T(offset). Valid after update.
+    // Shape-local to world units: T(position) x Rz(targetAngle) x T(offset). Set by the constructor
+    // and by every update; stale while position or target angle change between updates.
     Matrix4 matrix;
 
     static constexpr float turnSeconds = 0.15f;
