@@ -82,7 +82,50 @@ Vec2 MatterGrid::cellAt(const Vec3& point) const
     return Vec2{static_cast<float>(column), static_cast<float>(row)};
 }
 
-Shape* MatterGrid::cut(const Shape&)
+bool MatterGrid::slotUnder(const Shape& templateShape, int column, int row, int& gridColumn, int& gridRow) const
 {
-    return nullptr;
+    const Vec2 cell = cellAt(templateShape.cellPosition(column, row));
+    gridColumn = static_cast<int>(cell.x);
+    gridRow = static_cast<int>(cell.y);
+    return gridColumn >= 0 && gridColumn < columns && gridRow >= 0 && gridRow < rows;
+}
+
+Shape* MatterGrid::cut(const Shape& templateShape)
+{
+    const auto& stencil = templateShape.cells;
+    // A cut is all or nothing: every template cell must find matter before any is taken.
+    for (int c = 0; c < templateShape.columns; ++c) {
+        for (int r = 0; r < templateShape.rows; ++r) {
+            if (!stencil[c][r])
+                continue;
+            int gc = 0;
+            int gr = 0;
+            if (!slotUnder(templateShape, c, r, gc, gr) || !cells[gc][gr])
+                return nullptr;
+            // Two template cells over one block cell would leave the piece a cell short.
+            for (int pc = 0; pc <= c; ++pc) {
+                for (int pr = 0; pr < (pc == c ? r : templateShape.rows); ++pr) {
+                    int oc = 0;
+                    int orow = 0;
+                    if (stencil[pc][pr] && slotUnder(templateShape, pc, pr, oc, orow) && oc == gc && orow == gr)
+                        return nullptr;
+                }
+            }
+        }
+    }
+
+    Shape* piece = new Shape(templateShape.columns, templateShape.rows, cellSize, templateShape.targetAngle(), false);
+    for (int c = 0; c < templateShape.columns; ++c) {
+        for (int r = 0; r < templateShape.rows; ++r) {
+            if (!stencil[c][r])
+                continue;
+            int gc = 0;
+            int gr = 0;
+            if (slotUnder(templateShape, c, r, gc, gr) && cells[gc][gr]) {
+                piece->setCell(cells[gc][gr], c, r);
+                cells[gc][gr] = nullptr;
+            }
+        }
+    }
+    return piece;
 }

@@ -24,8 +24,12 @@ public:
     Vec2 cellAt(const Vec3& point) const;
 
     // Cuts a piece of the template's shape out of the block, all or nothing. Returns the new piece
-    // (owned by the caller) or null when any template cell misses matter.
+    // (owned by the caller) or null when any template cell misses matter, or when two template
+    // cells fall on the same block cell.
     Shape* cut(const Shape& templateShape);
+    // The block slot under template cell (column, row), through the template's matrix. False when
+    // that slot lies outside the block.
+    bool slotUnder(const Shape& templateShape, int column, int row, int& gridColumn, int& gridRow) const;
 
     int columns;
     int rows;
