@@ -1,0 +1,103 @@
+#include "ScreenLayout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr float tolerance = 0.001f; // world units; touching is not overlapping
+
+ScreenLayout::Rect square(float x, float y, float size)
+{
+    return ScreenLayout::Rect{x - size / 2, y - size / 2, x + size / 2, y + size / 2};
+}
+
+ScreenLayout::Rect grow(const ScreenLayout::Rect& r, float by)
+{
+    return ScreenLayout::Rect{r.left - by, r.bottom - by, r.right + by, r.top + by};
+}
+
+ScreenLayout::Rect unite(const ScreenLayout::Rect& a, const ScreenLayout::Rect& b)
+{
+    return ScreenLayout::Rect{std::min(a.left, b.left), std::min(a.bottom, b.bottom), std::max(a.right, b.right),
+                              std::max(a.top, b.top)};
+}
+
+std::string format(const char* pattern, double a, double b = 0, double c = 0, double d = 0)
+{
+    char text[200];
+    std::snprintf(text, sizeof text, pattern, a, b, c, d);
+    return text;
+}
+
+void offScreen(const char* what, const ScreenLayout::Rect& r, std::vector<std::string>& out)
+{
+    const ScreenLayout::Rect& s = ScreenLayout::screen;
+    if (r.left < s.left - tolerance || r.right > s.right + tolerance || r.bottom < s.bottom - tolerance ||
+        r.top > s.top + tolerance) {
+        out.push_back(std::string(what) +
+                      format(" reaches off the screen: x %.1f..%.1f, y %.1f..%.1f (screen x -400..400, y -300..300)",
+                             r.left, r.right, r.bottom, r.top));
+    }
+}
+
+void underButtons(const char* what, const ScreenLayout::Rect& r, std::vector<std::string>& out)
+{
+    for (int i = 0; i < 7; ++i) {
+        if (r.overlaps(ScreenLayout::buttons[i]))
+            out.push_back(std::string(what) + format(" lies under shape button %.0f", i + 1));
+    }
+    if (r.overlaps(ScreenLayout::resetButton))
+        out.push_back(std::string(what) + " lies under the reset button");
+}
+
+} // namespace
+
+const ScreenLayout::Rect ScreenLayout::screen{-400, -300, 400, 300};
+const ScreenLayout::Rect ScreenLayout::buttons[7] = {
+    square(-320, -260, 75), square(-310, -210, 75), square(320, -160, 75), square(290, -210, 75),
+    square(350, -210, 75),  square(-360, -160, 75), square(-290, -160, 75)};
+const ScreenLayout::Rect ScreenLayout::resetButton = square(350, -45, 96);
+
+bool ScreenLayout::Rect::overlaps(const Rect& other) const
+{
+    return left < other.right - tolerance && other.left < right - tolerance && bottom < other.top - tolerance &&
+           other.bottom < top - tolerance;
+}
+
+ScreenLayout::ScreenLayout(Vec3 mazeCentre, Vec3 mazeSize, int columns, int rows, Vec3 blockCentre,
+                           float blockCellSize, int blockColumns, int blockRows)
+{
+    cellWidth = mazeSize.x / static_cast<float>(columns);
+    cellHeight = mazeSize.y / static_cast<float>(rows);
+    mazeArea = Rect{mazeCentre.x - mazeSize.x / 2, mazeCentre.y - mazeSize.y / 2, mazeCentre.x + mazeSize.x / 2,
+                    mazeCentre.y + mazeSize.y / 2};
+    // Laid matter keeps its own 40..50 units, so on small squares it reaches past the maze's edge.
+    const float mazeOverhang = matterReach - std::min(cellWidth, cellHeight) / 2;
+    maze = mazeOverhang > 0 ? grow(mazeArea, mazeOverhang) : mazeArea;
+
+    const float halfWidth = blockColumns * blockCellSize / 2;
+    const float halfHeight = blockRows * blockCellSize / 2;
+    blockArea = Rect{blockCentre.x - halfWidth, blockCentre.y - halfHeight, blockCentre.x + halfWidth,
+                     blockCentre.y + halfHeight};
+    const float inset = blockCellSize / 2;
+    const Rect centres{blockArea.left + inset, blockArea.bottom + inset, blockArea.right - inset, blockArea.top - inset};
+    block = unite(blockArea, grow(centres, matterReach));
+}
+
+std::vector<std::string> ScreenLayout::problems() const
+{
+    std::vector<std::string> out;
+    if (std::fabs(cellWidth - cellHeight) > 0.0001f * std::max(std::fabs(cellWidth), std::fabs(cellHeight)))
+        out.push_back(format("cells are %.2f x %.2f units, not square: area width / columns must equal area "
+                             "height / rows",
+                             cellWidth, cellHeight));
+    offScreen("maze", maze, out);
+    underButtons("maze", maze, out);
+    offScreen("matter block", block, out);
+    underButtons("matter block", block, out);
+    if (blockArea.overlaps(mazeArea))
+        out.push_back("matter block overlaps the maze");
+    return out;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "math/Vec3.h"
+
+#include <string>
+#include <vector>
+
+// Where a level's maze and matter block fall on the 800 x 600 screen, and whether they stay on it
+// and clear of the play screen's buttons.
+class ScreenLayout {
+public:
+    struct Rect {
+        float left;   // world units
+        float bottom; // world units
+        float right;  // world units
+        float top;    // world units
+        bool overlaps(const Rect& other) const;
+    };
+
+    // The maze area (header centre and size) and the block as the level built it: its centre,
+    // cell size and cells across and down.
+    ScreenLayout(Vec3 mazeCentre, Vec3 mazeSize, int columns, int rows, Vec3 blockCentre, float blockCellSize,
+                 int blockColumns, int blockRows);
+
+    // One line per problem, empty when the level fits.
+    std::vector<std::string> problems() const;
+
+    // The area a placed or unplaced matter cell may cover around its centre: 50 units wide at
+    // most, turned up to 30 degrees.
+    static constexpr float matterReach = 34.151f; // world units, 25 * (cos 30 + sin 30)
+
+    Rect maze;      // the maze's squares and the matter laid on them
+    Rect mazeArea;  // the squares alone
+    Rect block;     // the block's cells as drawn, and the slots that cutting aims at
+    Rect blockArea; // the slots alone
+    float cellWidth;  // world units
+    float cellHeight; // world units
+
+    static const Rect screen;
+    static const Rect buttons[7]; // shape buttons 1 to 7
+    static const Rect resetButton;
+};

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "BlockPacker.h"
+#include "PieceCatalog.h"
+
+#include <vector>
+
+// Finds the fewest pieces that join a level's start to its end under the game's rules, all cut
+// from one block. The maze is given as the square kinds and the walls placing sees, so the solver
+// needs no window and no Level; its answers are replayed through the real Level before anyone
+// trusts them.
+class Solver {
+public:
+    struct Piece {
+        int templateIndex;           // 0..6
+        int angle;                   // target angle the piece is laid with, degrees
+        PieceCatalog::Cell cells[4]; // maze squares (column, row), row 0 at the top
+    };
+    struct Solution {
+        std::vector<Piece> pieces;           // in the order they are laid
+        std::vector<BlockPacker::Cut> cuts;  // cuts[i] supplies pieces[i]
+    };
+    enum class Result { Solved, Unsolvable, GaveUp };
+
+    // kinds and placeWalls are indexed column * rows + row. placeWalls are the wall bits placing
+    // tests (Square::effectiveWalls); kinds give the path's exits (0..15 masks, 16 closed,
+    // 17 start, 18 end). maxPieces is what one block supplies.
+    Solver(const PieceCatalog& catalog, BlockPacker& packer, int columns, int rows,
+           std::vector<int> kinds, std::vector<int> placeWalls, int start, int end, int maxPieces);
+
+    Result solve(Solution& solution);
+
+    // Search nodes visited by the last solve.
+    long nodes = 0;
+    // A solve stops and gives up past this many nodes, so a pathological file cannot hang a check.
+    long nodeLimit = 20000000;
+
+private:
+    struct Placement {
+        int orientation; // index into the catalog's orientations
+        int cells[4];    // square indices
+    };
+
+    bool search(int budget);
+    int lowerBound();
+    int exitMask(int square) const;
+    bool usable(const Placement& p);
+
+    const PieceCatalog& catalog; // not owned; outlives the solver
+    BlockPacker& packer;         // not owned; outlives the solver
+    int columns;
+    int rows;
+    std::vector<int> kinds;
+    std::vector<int> placeWalls;
+    int start;
+    int end;
+    int maxPieces;
+
+    std::vector<Placement> placements;
+    std::vector<std::vector<int>> placementsAt; // per square, the placements covering it
+    std::vector<char> coverable;                // some placement covers the square in the empty maze
+    std::vector<char> filled;
+    std::vector<char> forbidden;                // squares this branch has decided to leave empty
+    int counts[PieceCatalog::templates] = {};
+    std::vector<int> laid;                      // placements of the current branch, in order
+    std::vector<int> best;
+    bool gaveUp = false;
+
+    // Scratch for the per-node walks, sized once.
+    std::vector<int> stack;
+    std::vector<char> seen;
+    std::vector<int> distance;
+    std::vector<int> layer;
+    std::vector<int> nextLayer;
+};
