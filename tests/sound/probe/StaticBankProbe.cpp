@@ -1,0 +1,39 @@
+#include "sound/SoundBank.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+// Starts the sound the way the play screen does: from a global built before main, torn down by
+// static destruction after exit. Run in a folder that holds sounds/.
+namespace {
+
+struct PlayScreenLike {
+    SoundBank sounds;
+
+    PlayScreenLike()
+    {
+        sounds.init();
+        sounds.loadLoop("./sounds/bg.mp3", "bg");
+        sounds.loadSound("./sounds/level.wav", "level");
+        sounds.loadSound("./sounds/cut.wav", "cut");
+        sounds.loadSound("./sounds/place.wav", "place");
+        sounds.loadSound("./sounds/button.wav", "button");
+        sounds.play("bg");
+    }
+};
+
+PlayScreenLike screen;
+
+} // namespace
+
+// Argument: milliseconds to let the music play in main before exiting.
+int main(int argc, char** argv)
+{
+    std::printf("main\n");
+    std::fflush(stdout);
+    if (argc > 1)
+        usleep(static_cast<useconds_t>(std::atoi(argv[1])) * 1000);
+    screen.sounds.play("cut");
+    std::exit(0);
+}
