@@ -97,5 +97,8 @@ bool Interval::advance(float dt)
         time = wrapForwards(time, duration);
         return true;
     }
+    // Only a step of minus infinity on a forward clock gets here; it would strand the time for good.
+    if (std::isinf(time) && time < 0)
+        time = 0;
     return true;
 }
