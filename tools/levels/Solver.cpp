@@ -265,14 +265,24 @@ Solver::Result Solver::solve(Solution& solution)
     gaveUp = false;
     best.clear();
     laid.clear();
+    why.clear();
     const int need = lowerBound();
-    if (need >= far || (need + 3) / 4 > maxPieces)
+    if (need >= far) {
+        why = "no route of squares that pieces can fill joins the start to the end";
         return Result::Unsolvable;
+    }
+    if ((need + 3) / 4 > maxPieces) {
+        why = "the shortest route takes " + std::to_string(need) + " squares, more than the block's " +
+              std::to_string(4 * maxPieces) + " cells";
+        return Result::Unsolvable;
+    }
     bool found = false;
     for (int budget = (need + 3) / 4; budget <= maxPieces && !found && !gaveUp; ++budget)
         found = search(budget);
-    if (!found)
+    if (!found) {
+        why = "no " + std::to_string(maxPieces) + " pieces or fewer, cut from one block, join the start to the end";
         return gaveUp ? Result::GaveUp : Result::Unsolvable;
+    }
 
     int used[PieceCatalog::templates] = {};
     for (int pi : best) {

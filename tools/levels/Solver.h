@@ -3,6 +3,7 @@
 #include "BlockPacker.h"
 #include "PieceCatalog.h"
 
+#include <string>
 #include <vector>
 
 // Finds the fewest pieces that join a level's start to its end under the game's rules, all cut
@@ -29,6 +30,9 @@ public:
            std::vector<int> kinds, std::vector<int> placeWalls, int start, int end, int maxPieces);
 
     Result solve(Solution& solution);
+
+    // Why the last solve found nothing, in words for the level's author.
+    const char* reason() const { return why.c_str(); }
 
     // Search nodes visited by the last solve.
     long nodes = 0;
@@ -65,6 +69,7 @@ private:
     std::vector<int> laid;                      // placements of the current branch, in order
     std::vector<int> best;
     bool gaveUp = false;
+    std::string why;
 
     // Scratch for the per-node walks, sized once.
     std::vector<int> stack;
