@@ -137,8 +137,10 @@ bool FSOUND_Init(int mixRate, int maxChannels, unsigned flags)
     layer.initCalled = true;
     layer.channelCount = maxChannels < 1 ? 1 : maxChannels > channelCapacity ? channelCapacity : maxChannels;
 
-    // Audio only: no window, no event loop, so this works before main and before GLUT.
+    // Audio only: no window, no event loop, so this works before main and before GLUT. SDL's
+    // audio brings its event queue, whose handlers would turn Ctrl+C into an event nobody reads.
     SDL_SetMainReady();
+    SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "No audio device (%s): playing without sound\n", SDL_GetError());
         quitSdlIfUnused();

@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <string>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 // The probe program builds a bank in a global, before main, and leaves through exit().
@@ -42,6 +47,38 @@ TEST(StaticBankTest, WithoutADeviceTheProgramStillRunsAndEnds)
     const IsolatedRun run = runProbe({{"SDL_AUDIODRIVER", "nonexistent"}}, "50");
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, startUpAndMain);
+}
+
+// With the sound started, Ctrl+C and a plain kill still end the game at once.
+TEST(StaticBankTest, InterruptAndTerminateStillEndTheProgram)
+{
+    for (int signal : {SIGINT, SIGTERM}) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, STDOUT_FILENO);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            if (chdir(ORVANDEL_SOURCE_DIR "/tests/sound/fixtures") == 0)
+                execl(SOUND_STATIC_PROBE, SOUND_STATIC_PROBE, "20000", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        kill(child, signal);
+        int status = 0;
+        pid_t ended = 0;
+        for (int i = 0; i < 300 && ended == 0; ++i) {
+            ended = waitpid(child, &status, WNOHANG);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (ended == 0) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            ADD_FAILURE() << "signal " << signal << " was swallowed";
+            continue;
+        }
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "signal " << signal << ", status " << status;
+    }
 }
 
 } // namespace

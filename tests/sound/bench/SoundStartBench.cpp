@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <unistd.h>
@@ -10,6 +11,11 @@
 // The game registers its 90 s track during static construction, before the window opens. Loading
 // it as a stream only opens the file; decoding it whole is what the window would wait for.
 namespace {
+
+double millisecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
 
 void openTrackAsLoop(benchmark::State& state)
 {
@@ -20,30 +26,52 @@ void openTrackAsLoop(benchmark::State& state)
 }
 BENCHMARK(openTrackAsLoop)->Unit(benchmark::kMillisecond);
 
+// Reports how many times longer the whole decode takes than opening the stream.
 void decodeTrackWhole(benchmark::State& state)
 {
     FSOUND_Init(44100, 32, 0);
-    for (auto _ : state)
+    double streamed = 0;
+    constexpr int opens = 20;
+    for (int i = 0; i < opens; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        FSOUND_Sample_Load(0, SOUND_LONG_TRACK, fsoundRepeat, 0, 0);
+        streamed += millisecondsSince(start) / opens;
+    }
+    double whole = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(FSOUND_Sample_Load(0, SOUND_LONG_TRACK, fsoundOnce, 0, 0));
+        whole += millisecondsSince(start);
+    }
     FSOUND_Close();
+    state.counters["stream_ms"] = streamed;
+    state.counters["whole_per_stream"] = whole / state.iterations() / streamed;
 }
 BENCHMARK(decodeTrackWhole)->Unit(benchmark::kMillisecond);
 
-// The whole start-up of the game's bank and its teardown at exit: init, five loads, the music.
-void bankStartUpAndExit(benchmark::State& state)
+// What the game does before main: init, five loads with the long track, the music starts.
+// The teardown at exit is timed apart.
+void bankStartUp(benchmark::State& state)
 {
+    double exitMilliseconds = 0;
     for (auto _ : state) {
-        SoundBank bank;
-        bank.init();
-        bank.loadLoop(SOUND_LONG_TRACK, "bg");
-        bank.loadSound(SOUND_FIXTURES "/sounds/level.wav", "level");
-        bank.loadSound(SOUND_FIXTURES "/sounds/cut.wav", "cut");
-        bank.loadSound(SOUND_FIXTURES "/sounds/place.wav", "place");
-        bank.loadSound(SOUND_FIXTURES "/sounds/button.wav", "button");
-        benchmark::DoNotOptimize(bank.play("bg"));
+        SoundBank* bank = new SoundBank;
+        bank->init();
+        bank->loadLoop(SOUND_LONG_TRACK, "bg");
+        bank->loadSound(SOUND_FIXTURES "/sounds/level.wav", "level");
+        bank->loadSound(SOUND_FIXTURES "/sounds/cut.wav", "cut");
+        bank->loadSound(SOUND_FIXTURES "/sounds/place.wav", "place");
+        bank->loadSound(SOUND_FIXTURES "/sounds/button.wav", "button");
+        benchmark::DoNotOptimize(bank->play("bg"));
+        state.PauseTiming();
+        const auto start = std::chrono::steady_clock::now();
+        delete bank;
+        exitMilliseconds += millisecondsSince(start);
+        state.ResumeTiming();
     }
+    state.counters["exit_ms"] = exitMilliseconds / state.iterations();
 }
-BENCHMARK(bankStartUpAndExit)->Unit(benchmark::kMillisecond);
+BENCHMARK(bankStartUp)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -54,7 +82,7 @@ int main(int argc, char** argv)
     if (!freopen("/dev/null", "w", stdout))
         return 1;
     benchmark::Initialize(&argc, argv);
-    benchmark::ConsoleReporter reporter;
+    benchmark::ConsoleReporter reporter(benchmark::ConsoleReporter::OO_Tabular);
     reporter.SetOutputStream(&std::cerr);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
