@@ -35,6 +35,18 @@ public:
     void reset();
     // Creates the seven templates from the shape table (slot n at templates[n - 1]).
     void buildTemplates();
+    // The depth-first search of isSolved from the square (column, row), without recursion.
+    // visited is indexed column * rows + row, columns * rows entries; it is marked as the search goes.
+    bool findPath(int column, int row, std::vector<char>& visited) const;
+
+    // How reading the block went. built: a playable level. skipped: read whole, but with no start
+    // or no end it could never be solved, so nothing was built. broken: the block could not be
+    // read and reading must stop. Only a built level has squares; the others are 0 x 0.
+    enum class Outcome { built, skipped, broken };
+    Outcome outcome = Outcome::broken;
+
+    // Largest number of columns, and of rows, a level file may ask for.
+    static constexpr int largestSide = 256;
 
     int columns = 0;
     int rows = 0;

@@ -1,0 +1,344 @@
+#include "puzzle/Level.h"
+
+#include "anim/Parallel.h"
+#include "puzzle/LevelReader.h"
+#include "puzzle/Matter.h"
+#include "puzzle/MatterGrid.h"
+#include "puzzle/Shape.h"
+#include "puzzle/ShapeTable.h"
+#include "puzzle/Square.h"
+
+#include <string>
+
+namespace {
+
+int kindOf(char c)
+{
+    // Compared as a signed char: bytes from 0x80 up are closed squares.
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c == 'E')
+        return Square::end;
+    if (c == 'S')
+        return Square::start;
+    return Square::closed;
+}
+
+// Truncates toward zero like a plain cast, but a point far outside the maze (or no number at all)
+// lands on a cell far outside instead of overflowing the int.
+int truncatedCell(float cells)
+{
+    constexpr float far = 1.0e9f;
+    if (!(cells > -far))
+        return -1000000000;
+    if (cells > far)
+        return 1000000000;
+    return static_cast<int>(cells);
+}
+
+std::string levelName(const LevelReader& reader)
+{
+    return "level " + std::to_string(reader.level);
+}
+
+} // namespace
+
+Level::Level(LevelReader& reader, Vec3 mazeSize, Vec3 mazeCentre)
+{
+    const std::string name = levelName(reader);
+    if (reader.atEnd()) {
+        reader.report("the file ends before level " + std::to_string(reader.level) + " of " +
+                      std::to_string(reader.levelCount));
+        return;
+    }
+    const int blockLine = reader.line();
+    int width = 0;
+    if (!reader.readInt(width)) {
+        reader.report(name + ": cannot read the number of columns");
+        return;
+    }
+    if (width < 1 || width > largestSide) {
+        reader.report(name + ": " + std::to_string(width) + " columns; a level has 1 to " +
+                      std::to_string(largestSide));
+        return;
+    }
+    if (reader.atEnd()) {
+        reader.report(name + ": the file ends before the number of rows");
+        return;
+    }
+    int height = 0;
+    if (!reader.readInt(height)) {
+        reader.report(name + ": cannot read the number of rows");
+        return;
+    }
+    if (height < 1 || height > largestSide) {
+        reader.report(name + ": " + std::to_string(height) + " rows; a level has 1 to " +
+                      std::to_string(largestSide));
+        return;
+    }
+
+    std::string line;
+    reader.readLine(line, 0); // whatever follows the rows value
+
+    // Parsed whole before anything is built, so a level that cannot be played costs nothing.
+    std::vector<signed char> kinds(static_cast<std::size_t>(width) * height, Square::closed);
+    const std::size_t needed = static_cast<std::size_t>(width) + 2;
+    for (int r = 0; r < height; ++r) {
+        const int rowLine = reader.line();
+        if (!reader.readLine(line, needed)) {
+            reader.report(name + ", row " + std::to_string(r + 1) + ": the file ends before this row (" +
+                          std::to_string(height) + " rows expected)");
+            return;
+        }
+        const std::size_t length = reader.lineLength();
+        if (length < needed)
+            reader.report(rowLine, name + ", row " + std::to_string(r + 1) + ": " + std::to_string(length) +
+                                       " characters, a row of " + std::to_string(width) +
+                                       " cells needs at least " + std::to_string(needed));
+        // Character 0 frames the row; a short row leaves its last cells closed.
+        for (int i = 1; i <= width && static_cast<std::size_t>(i) + 1 < length; ++i) {
+            const int kind = kindOf(line[i]);
+            kinds[static_cast<std::size_t>(i - 1) * height + r] = static_cast<signed char>(kind);
+            if (kind == Square::start)
+                startCell = Vec2{static_cast<float>(i - 1), static_cast<float>(r)};
+            else if (kind == Square::end)
+                endCell = Vec2{static_cast<float>(i - 1), static_cast<float>(r)};
+        }
+    }
+
+    const bool hasStart = startCell.x >= 0;
+    const bool hasEnd = endCell.x >= 0;
+    if (!hasStart || !hasEnd) {
+        std::string missing = !hasStart && !hasEnd ? "no start square (S) and no end square (E)"
+                              : !hasStart          ? "no start square (S)"
+                                                   : "no end square (E)";
+        reader.report(blockLine, name + ": " + missing + "; the level is left out");
+        outcome = Outcome::skipped;
+        return;
+    }
+
+    columns = width;
+    rows = height;
+    squares.assign(columns, std::vector<Square*>(rows, nullptr));
+    const float w = mazeSize.x / columns;
+    const float h = mazeSize.y / rows;
+    const Vec3 cellScale{w, h, 1};
+    const float left = mazeCentre.x - mazeSize.x * 0.5f + w * 0.5f;
+    const float top = mazeCentre.y + mazeSize.y * 0.5f - h * 0.5f;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            squares[c][r] = new Square(kinds[static_cast<std::size_t>(c) * rows + r], cellScale,
+                                       Vec3{left + c * w, top - r * h, 0});
+
+    cellSize = mazeSize.x / columns;
+    const Vec3 corner = squares[0][rows - 1]->position;
+    origin = Vec3{corner.x - cellSize * 0.5f, corner.y - cellSize * 0.5f, corner.z};
+    buildTemplates();
+    matterGrid = new MatterGrid(10, 4, cellSize,
+                                Vec3{mazeCentre.x, mazeCentre.y - (rows * cellSize * 0.75f + 60), mazeCentre.z});
+    outcome = Outcome::built;
+}
+
+Level::~Level()
+{
+    for (auto& column : squares)
+        for (Square* square : column)
+            delete square;
+    for (Shape*& shape : templates) {
+        delete shape;
+        shape = nullptr;
+    }
+    squares.clear();
+    delete matterGrid;
+}
+
+void Level::buildTemplates()
+{
+    for (int n = 0; n < ShapeTable::count; ++n) {
+        const ShapeTable::Entry& entry = ShapeTable::entries[n];
+        delete templates[n];
+        Shape* shape = new Shape(entry.columns, entry.rows, cellSize, 0, true);
+        shape->setTexture(entry.picture);
+        for (const auto& cell : entry.cells)
+            shape->setCell(new Matter(), cell[0], cell[1]);
+        templates[n] = shape;
+    }
+}
+
+Vec2 Level::cellAt(const Vec3& point) const
+{
+    float dx = point.x - origin.x;
+    float dy = point.y - origin.y;
+    // Left of or below the maze is -1 or further out, never the edge cell.
+    if (dx < 0)
+        dx = dx - cellSize;
+    if (dy < 0)
+        dy = dy - cellSize;
+    const int column = truncatedCell(dx / cellSize);
+    const int row = rows - truncatedCell(dy / cellSize) - 1;
+    return Vec2{static_cast<float>(column), static_cast<float>(row)};
+}
+
+void Level::draw()
+{
+    for (int c = 0; c < columns; ++c)
+        for (int r = 0; r < rows; ++r)
+            squares[c][r]->draw();
+    if (matterGrid)
+        matterGrid->draw();
+}
+
+void Level::update(float dt)
+{
+    if (matterGrid)
+        matterGrid->update(dt);
+    for (int c = 0; c < columns; ++c)
+        for (int r = 0; r < rows; ++r)
+            if (Matter* matter = squares[c][r]->occupant)
+                matter->animation->advance(dt);
+}
+
+bool Level::place(Shape& piece)
+{
+    std::vector<char> covered(static_cast<std::size_t>(columns) * rows, 0);
+    auto squareUnder = [&](int c, int r, int& mc, int& mr) {
+        const Vec2 cell = cellAt(piece.cellPosition(c, r));
+        mc = static_cast<int>(cell.x);
+        mr = static_cast<int>(cell.y);
+        return mc >= 0 && mc < columns && mr >= 0 && mr < rows;
+    };
+
+    for (int c = 0; c < piece.columns; ++c) {
+        for (int r = 0; r < piece.rows; ++r) {
+            if (!piece.cells[c][r])
+                continue;
+            int mc = 0;
+            int mr = 0;
+            if (!squareUnder(c, r, mc, mr) || squares[mc][mr]->occupant)
+                return false;
+            // Two cells on one square would leave one of them lost.
+            char& mark = covered[static_cast<std::size_t>(mc) * rows + mr];
+            if (mark)
+                return false;
+            mark = 1;
+        }
+    }
+
+    auto isCovered = [&](int x, int y) { return covered[static_cast<std::size_t>(x) * rows + y] != 0; };
+    for (int x = 0; x < columns; ++x) {
+        for (int y = 0; y < rows; ++y) {
+            if (!isCovered(x, y))
+                continue;
+            const int walls = squares[x][y]->effectiveWalls();
+            if ((walls & 1) && x + 1 < columns && isCovered(x + 1, y))
+                return false;
+            if ((walls & 2) && y > 0 && isCovered(x, y - 1))
+                return false;
+            if ((walls & 4) && x > 0 && isCovered(x - 1, y))
+                return false;
+            if ((walls & 8) && y + 1 < rows && isCovered(x, y + 1))
+                return false;
+        }
+    }
+
+    for (int c = 0; c < piece.columns; ++c) {
+        for (int r = 0; r < piece.rows; ++r) {
+            Matter* matter = piece.cells[c][r];
+            if (!matter)
+                continue;
+            int mc = 0;
+            int mr = 0;
+            squareUnder(c, r, mc, mr);
+            squares[mc][mr]->setOccupant(matter);
+            piece.setCell(nullptr, c, r);
+        }
+    }
+    return true;
+}
+
+bool Level::isSolved() const
+{
+    std::vector<char> visited(static_cast<std::size_t>(columns) * rows, 0);
+    return findPath(static_cast<int>(startCell.x), static_cast<int>(startCell.y), visited);
+}
+
+bool Level::findPath(int column, int row, std::vector<char>& visited) const
+{
+    if (column < 0 || column >= columns || row < 0 || row >= rows ||
+        visited.size() != static_cast<std::size_t>(columns) * rows)
+        return false;
+
+    // One frame per square entered, as a recursion would keep them: the square and the next of
+    // its four neighbours to try (left, right, up, down).
+    struct Frame {
+        int column;
+        int row;
+        int nextTry;
+    };
+    std::vector<Frame> stack;
+    auto enter = [&](int c, int r) {
+        // Marks and tests the square; true when it is the end. Pushes it when the search goes on from it.
+        visited[static_cast<std::size_t>(c) * rows + r] = 1;
+        const Square* square = squares[c][r];
+        if (!square->occupant)
+            return false;
+        if (c == endCell.x && r == endCell.y)
+            return true;
+        if (square->kind != Square::closed)
+            stack.push_back(Frame{c, r, 0});
+        return false;
+    };
+    auto isVisited = [&](int c, int r) { return visited[static_cast<std::size_t>(c) * rows + r] != 0; };
+
+    if (enter(column, row))
+        return true;
+    while (!stack.empty()) {
+        Frame& frame = stack.back();
+        const int c = frame.column;
+        const int r = frame.row;
+        const int kind = squares[c][r]->kind;
+        const int walls = kind == Square::start || kind == Square::end ? 10 : kind;
+        int nc = -1;
+        int nr = -1;
+        while (frame.nextTry < 4 && nc < 0) {
+            switch (frame.nextTry++) {
+            case 0:
+                if (c > 0 && !(walls & 4) && !isVisited(c - 1, r))
+                    nc = c - 1, nr = r;
+                break;
+            case 1:
+                if (c + 1 < columns && !(walls & 1) && !isVisited(c + 1, r))
+                    nc = c + 1, nr = r;
+                break;
+            case 2:
+                if (r > 0 && !(walls & 2) && !isVisited(c, r - 1))
+                    nc = c, nr = r - 1;
+                break;
+            case 3:
+                if (r + 1 < rows && !(walls & 8) && !isVisited(c, r + 1))
+                    nc = c, nr = r + 1;
+                break;
+            }
+        }
+        if (nc < 0) {
+            stack.pop_back();
+            continue;
+        }
+        // frame may dangle once enter pushes; it is not used again in this pass.
+        if (enter(nc, nr))
+            return true;
+    }
+    return false;
+}
+
+void Level::reset()
+{
+    const Vec3 centre = matterGrid ? matterGrid->position : Vec3{};
+    delete matterGrid;
+    matterGrid = new MatterGrid(10, 4, cellSize, centre);
+    for (int c = 0; c < columns; ++c)
+        for (int r = 0; r < rows; ++r)
+            squares[c][r]->setOccupant(nullptr); // deletes the matter that was there
+}
