@@ -37,6 +37,7 @@ constexpr int channelCapacity = 256;
 constexpr int streamIndex = channelCapacity;
 // A channel handle is serial * handleBase + index + 1, so a handle names one play, not a channel.
 constexpr int handleBase = 512;
+// Frames per mixing buffer: 23 ms at 44100 Hz, the delay before a play is heard.
 constexpr int chunkFrames = 1024;
 
 struct Layer {

@@ -20,8 +20,7 @@ protected:
     void SetUp() override
     {
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        recordingPath = ORVANDEL_BINARY_DIR "/tests/sound/" + name + "-" + std::to_string(getpid()) + ".raw";
-        std::remove(recordingPath.c_str());
+        recordingPath = Recording::pathFor(name);
     }
     void TearDown() override
     {

@@ -30,8 +30,7 @@ IsolatedRun runProbe(const std::vector<std::pair<std::string, std::string>>& env
 
 TEST(StaticBankTest, MusicStartsBeforeMainAndExitClosesCleanly)
 {
-    const std::string recordingPath = ORVANDEL_BINARY_DIR "/tests/sound/StaticBank-" + std::to_string(getpid()) + ".raw";
-    std::remove(recordingPath.c_str());
+    const std::string recordingPath = Recording::pathFor("StaticBank");
     const IsolatedRun run = runProbe({{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", recordingPath}}, "600");
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, startUpAndMain);

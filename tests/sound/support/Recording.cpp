@@ -7,6 +7,7 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 Recording::Recording(const std::string& path)
 {
@@ -52,6 +53,15 @@ double Recording::toneLevel(long from, long to, double hz) const
         im += value * std::sin(step * i);
     }
     return 2 * std::sqrt(re * re + im * im) / (to - from);
+}
+
+std::string Recording::pathFor(const std::string& name)
+{
+    const std::string folder = ORVANDEL_BINARY_DIR "/tests/sound";
+    mkdir(folder.c_str(), 0755);
+    const std::string path = folder + "/" + name + "-" + std::to_string(getpid()) + ".raw";
+    std::remove(path.c_str());
+    return path;
 }
 
 long Recording::framesWritten(const std::string& path)

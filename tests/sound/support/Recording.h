@@ -18,6 +18,9 @@ public:
     // Amplitude of the sine at hz in the left channel over frames [from, to), full scale 1.
     double toneLevel(long from, long to, double hz) const;
 
+    // A fresh file name for the recording of that name in the build folder, made for this process.
+    static std::string pathFor(const std::string& name);
+
     static long framesOf(double seconds) { return static_cast<long>(seconds * rate); }
     // Frames the driver has written to the file so far.
     static long framesWritten(const std::string& path);
