@@ -20,7 +20,9 @@ endif()
 
 # How long the sound start-up takes with a long track, streamed against decoded whole.
 find_package(benchmark QUIET)
-if(ORVANDEL_BENCH AND benchmark_FOUND)
+find_program(ORVANDEL_SOX sox)
+find_program(ORVANDEL_LAME lame)
+if(ORVANDEL_BENCH AND benchmark_FOUND AND ORVANDEL_SOX AND ORVANDEL_LAME)
   add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/sound/long_track.mp3
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/sound
     COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/fixtures/make_fixtures.sh --long 90 ${CMAKE_CURRENT_BINARY_DIR}/sound/long_track.mp3
