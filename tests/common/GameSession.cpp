@@ -215,8 +215,14 @@ Window Screen::findWindow(const std::string& title, double timeoutSeconds)
         Window w = findByName(dpy(display_), DefaultRootWindow(dpy(display_)), title);
         if (w) {
             XWindowAttributes a;
-            if (XGetWindowAttributes(dpy(display_), w, &a) && a.map_state == IsViewable)
+            if (XGetWindowAttributes(dpy(display_), w, &a) && a.map_state == IsViewable) {
+                // With no window manager the window may sit partly off screen (GLUT's default
+                // place is -1, -1), where it cannot be read back.
+                XMoveWindow(dpy(display_), w, 0, 0);
+                XSync(dpy(display_), False);
+                sleepSeconds(0.1);
                 return w;
+            }
         }
         if (std::chrono::steady_clock::now() > until)
             return 0;
@@ -242,7 +248,9 @@ Picture Screen::grab(Window w)
     int x = 0, y = 0, width = 0, height = 0;
     if (!geometry(w, x, y, width, height))
         return p;
-    XImage* image = XGetImage(dpy(display_), w, 0, 0, width, height, AllPlanes, ZPixmap);
+    // From the root window: what is on screen there, whatever the GL window's own visual.
+    XImage* image = XGetImage(dpy(display_), DefaultRootWindow(dpy(display_)), x, y, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
     if (!image)
         return p;
     p.width = width;
