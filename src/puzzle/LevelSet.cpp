@@ -95,6 +95,8 @@ void LevelSet::read(LevelReader& reader)
     long long squares = 0;
     for (int n = 1; n <= count; ++n) {
         reader.level = n;
+        reader.atEnd();
+        const int blockLine = reader.line();
         Level* level = new Level(reader, mazeSize, mazeCentre);
         if (level->outcome == Level::Outcome::skipped) {
             delete level;
@@ -106,7 +108,7 @@ void LevelSet::read(LevelReader& reader)
         }
         squares += static_cast<long long>(level->columns) * level->rows;
         if (squares > mostSquares) {
-            reader.report("level " + std::to_string(n) + ": the levels would hold more than " +
+            reader.report(blockLine, "level " + std::to_string(n) + ": the levels would hold more than " +
                           std::to_string(mostSquares) + " squares; reading stops");
             delete level;
             return;
