@@ -173,6 +173,8 @@ bool Picture::savePpm(const std::string& path) const
 
 Screen::Screen()
 {
+    // A window that has just gone (the game quit) must fail a request, not end the test program.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     display_ = XOpenDisplay(nullptr);
 }
 

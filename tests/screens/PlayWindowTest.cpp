@@ -267,9 +267,18 @@ TEST_F(PlayWindowTest, CutCarryPlaceSolveAndStartOver)
         EXPECT_FALSE(isGap(afterReset, slot(9, r)));
     EXPECT_LT(difference(afterReset, fresh, px(-160), py(180), px(160), py(70)), 3);
 
+    // The template itself is still upright: turn it back flat.
+    clickWorld({-320, -260});
+    screen.tap("x");
+    settle();
+
     // Two flat pieces solve the level; the next level starts with an empty maze.
     cutRow(0, 0);
     placeRow(0);
+    hover({0, 250});
+    const Picture half = shot();
+    for (int c = 0; c < 4; ++c)
+        EXPECT_GT(distance(at(half, square(c, 1)), at(fresh, square(c, 1))), 60) << "no matter on square " << c;
     cutRow(4, 0);
     placeRow(4);
     hover({0, 250});
