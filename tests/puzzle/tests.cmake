@@ -1,0 +1,21 @@
+# The level reader's fuzzer: the broken level files as regression cases, then a bounded pass.
+if(ORVANDEL_FUZZ)
+  add_executable(fuzz_level_file ${CMAKE_CURRENT_LIST_DIR}/fuzz/LevelFileFuzz.cpp)
+  target_link_libraries(fuzz_level_file PRIVATE orvandel_core)
+  target_link_options(fuzz_level_file PRIVATE -fsanitize=fuzzer)
+
+  file(GLOB ORVANDEL_BAD_LEVELS CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/fixtures/bad/*)
+  add_test(NAME fuzz_level_file_regressions
+    COMMAND fuzz_level_file -rss_limit_mb=2048 ${ORVANDEL_BAD_LEVELS})
+  set_tests_properties(fuzz_level_file_regressions PROPERTIES LABELS "fuzz;puzzle" TIMEOUT 300
+    ENVIRONMENT "SDL_AUDIODRIVER=dummy;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/../lsan.supp")
+
+  # The corpus grows while the fuzzer runs, so it is a copy in the build tree, seeded afresh.
+  set(corpus ${CMAKE_CURRENT_BINARY_DIR}/level_file_corpus)
+  file(GLOB ORVANDEL_GOOD_LEVELS CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/fixtures/*.txt)
+  add_test(NAME fuzz_level_file_pass
+    COMMAND sh -c "rm -rf '${corpus}' && mkdir -p '${corpus}' && cp \"$@\" '${corpus}' && exec '$<TARGET_FILE:fuzz_level_file>' -max_total_time=30 -rss_limit_mb=2048 -timeout=20 -max_len=8192 '${corpus}'"
+      seed ${ORVANDEL_GOOD_LEVELS} ${ORVANDEL_BAD_LEVELS})
+  set_tests_properties(fuzz_level_file_pass PROPERTIES LABELS "fuzz;puzzle" TIMEOUT 180
+    ENVIRONMENT "SDL_AUDIODRIVER=dummy;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/../lsan.supp")
+endif()
