@@ -29,7 +29,7 @@ public:
     void apply();
 
     Target* target;          // not owned; outlives the interval (it owns the interval)
-    Setter setter;
+    Setter setter;           // a member of Target that writes the property; never null
     Value from;
     Getter getter;           // null unless fromCurrent
     bool fromCurrent;

@@ -19,5 +19,5 @@ public:
     void finish() override;
     bool advance(float dt) override;
 
-    std::vector<Interval*> children; // owned
+    std::vector<Interval*> children; // owned, deleted with the group; null entries are holes
 };

@@ -54,5 +54,5 @@ public:
     // and by every update; stale while position or target angle change between updates.
     Matrix4 matrix;
 
-    static constexpr float turnSeconds = 0.15f;
+    static constexpr float turnSeconds = 0.15f; // seconds the picture takes for a quarter turn
 };
