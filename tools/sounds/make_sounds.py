@@ -23,7 +23,7 @@ TAU = 2 * math.pi
 
 # The music sits well under the effects: its peak is this far below full scale, the effects'
 # peaks close to it.
-MUSIC_PEAK = 0.30
+MUSIC_PEAK = 0.24
 EFFECT_PEAK = 0.89
 
 # One pass of the music, in seconds; a whole number of bars at 60 beats a minute.
@@ -132,12 +132,12 @@ def button_sound():
         t = i / RATE
         f = 1050 * (0.75 + 0.25 * math.exp(-t / 0.01))
         phase += TAU * f / RATE
-        body = math.sin(phase) * math.exp(-t / 0.022)
+        body = math.sin(phase) * math.exp(-t / 0.032)
         top = 0.35 * math.sin(TAU * 2600 * t) * math.exp(-t / 0.008)
         click = (rnd.random() * 2 - 1) * 0.3 * math.exp(-t / 0.0015)
         buf[i] = body + top + click
     fade_edges(buf, 0.0005, 0.03)
-    normalise([buf], EFFECT_PEAK * 0.85)
+    normalise([buf], EFFECT_PEAK)
     return [buf]
 
 
