@@ -787,12 +787,36 @@ def mockup(img_dir, path):
     screen.convert("RGB").save(path)
 
 
+def check(arguments, committed):
+    """Regenerates into a scratch folder; 0 when every file matches its committed bytes."""
+    import subprocess
+    import sys
+    import tempfile
+    with tempfile.TemporaryDirectory() as tmp:
+        subprocess.run([sys.executable] + arguments(tmp), check=True)
+        bad = 0
+        for folder, names in committed.items():
+            for name in names or sorted(os.listdir(folder)):
+                mine, theirs = os.path.join(tmp, name), os.path.join(folder, name)
+                same = os.path.exists(mine) and open(mine, "rb").read() == open(theirs, "rb").read()
+                if not same:
+                    print("differs: " + theirs)
+                    bad += 1
+        print("%s: %s" % ("art", "all files match" if not bad else "%d files differ" % bad))
+        return 1 if bad else 0
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--out", default=os.path.join(ROOT, "data", "img"))
     ap.add_argument("--icon", default=os.path.join(ROOT, "packaging", "orvandel.png"))
     ap.add_argument("--mockup", default=None, help="also compose a play-screen mock-up into this file")
+    ap.add_argument("--check", action="store_true",
+                    help="draw into a scratch folder and compare with the committed pictures")
     args = ap.parse_args()
+    if args.check:
+        raise SystemExit(check(lambda out: [__file__, "--out", out, "--icon", os.path.join(out, "orvandel.png")],
+                               {os.path.join(ROOT, "data", "img"): None, os.path.join(ROOT, "packaging"): ["orvandel.png"]}))
     os.makedirs(args.out, exist_ok=True)
     out = lambda name: os.path.join(args.out, name)
 

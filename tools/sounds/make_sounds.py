@@ -284,11 +284,31 @@ def encode_mp3(channels, path):
                         "--noreplaygain", wav, path], check=True)
 
 
+def check():
+    """Regenerates into a scratch folder; 0 when every file matches its committed bytes."""
+    import sys
+    committed = os.path.join(ROOT, "data", "sounds")
+    with tempfile.TemporaryDirectory() as tmp:
+        subprocess.run([sys.executable, __file__, "--out", tmp], check=True)
+        bad = 0
+        for name in sorted(os.listdir(committed)):
+            mine, theirs = os.path.join(tmp, name), os.path.join(committed, name)
+            if not os.path.exists(mine) or open(mine, "rb").read() != open(theirs, "rb").read():
+                print("differs: " + theirs)
+                bad += 1
+        print("sounds: %s" % ("all files match" if not bad else "%d files differ" % bad))
+        return 1 if bad else 0
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--out", default=os.path.join(ROOT, "data", "sounds"))
     ap.add_argument("--skip-music", action="store_true", help="only the effects (fast)")
+    ap.add_argument("--check", action="store_true",
+                    help="synthesise into a scratch folder and compare with the committed sounds")
     args = ap.parse_args()
+    if args.check:
+        raise SystemExit(check())
     if not shutil.which("lame") and not args.skip_music:
         raise SystemExit("lame is needed for the music (apt-get install lame)")
     os.makedirs(args.out, exist_ok=True)
