@@ -260,9 +260,10 @@ TEST(SpecialSheet, StartAndEndAreWalledAboveAndBelowAndUnlikeEachOther)
     EXPECT_GT(start.g, start.b + 10);
     EXPECT_GT(end.r, end.g + 40);
     EXPECT_GT(end.r, end.b + 40);
-    // the closed square is filled stone, not floor
-    EXPECT_GE(closed.luminance(), 110);
-    EXPECT_GT(closed.r, closed.b + 40);
+    // the closed square is dark rock: warm, unlike the blue floor, and darker than a wall
+    EXPECT_GT(closed.r, closed.b + 25);
+    EXPECT_FALSE(looksLikeFloor(closed));
+    EXPECT_FALSE(looksLikeWall(closed));
 }
 
 // The full-screen pictures are 800 x 800 units of which the screen shows the middle 600: the

@@ -308,20 +308,23 @@ def wall_tile(mask, t=TILE):
 
 
 def closed_tile(t=TILE):
-    """A cell filled with stone: nothing may pass through it."""
+    """A cell of dark carved rock: nothing may pass through it, and it stays behind the play."""
     base = Image.new("RGBA", (t, t), rgba(PALETTE["grout"]))
     big, d = supersampled(t, t)
     g = int(t * 0.03) * SS
-    d.rounded_rectangle([g, g, t * SS - g, t * SS - g], radius=int(t * 0.06) * SS, fill=rgba(mix(PALETTE["sand"], PALETTE["sand_dark"], 0.45)))
+    box = [g, g, t * SS - g, t * SS - g]
+    radius = int(t * 0.06) * SS
+    d.rounded_rectangle(box, radius=radius, fill=rgba(mix(PALETTE["sand_dark"], PALETTE["grout"], 0.3)))
     # carved diagonal grooves
     step = int(t * 0.16) * SS
     for k in range(-t * SS, t * SS * 2, step):
-        d.line([k, 0, k - t * SS, t * SS], fill=rgba(PALETTE["sand_dark"], 200), width=int(t * 0.035) * SS)
+        d.line([k, 0, k - t * SS, t * SS], fill=rgba(mix(PALETTE["sand_dark"], PALETTE["grout"], 0.65)),
+               width=int(t * 0.035) * SS)
     clip = Image.new("L", big.size, 0)
-    ImageDraw.Draw(clip).rounded_rectangle([g, g, t * SS - g, t * SS - g], radius=int(t * 0.06) * SS, fill=255)
+    ImageDraw.Draw(clip).rounded_rectangle(box, radius=radius, fill=255)
     big.putalpha(ImageChops.multiply(big.getchannel("A"), clip))
-    ImageDraw.Draw(big).rounded_rectangle([g, g, t * SS - g, t * SS - g], radius=int(t * 0.06) * SS,
-                                          outline=rgba(PALETTE["sand_lit"], 170), width=int(t * 0.02) * SS)
+    ImageDraw.Draw(big).rounded_rectangle(box, radius=radius, outline=rgba(PALETTE["sand_dark"], 220),
+                                          width=int(t * 0.02) * SS)
     return over(base, down(big, t, t))
 
 
