@@ -13,7 +13,7 @@ namespace {
 // A level file asks for at most this many levels, and the whole set holds at most this many
 // squares: short rows cost a few bytes of file per 256 closed squares.
 constexpr int mostLevels = 10000;
-constexpr long long mostSquares = 1 << 21;
+constexpr long long mostSquares = 1 << 20;
 
 std::string shown(float value)
 {

@@ -262,14 +262,15 @@ TEST(LevelSetTest, MissingAndUnreadableFiles)
     EXPECT_EQ(folder.set->count(), 0);
 }
 
-TEST(LevelSetTest, AWholeSetHoldsAtMostTwoMillionSquares)
+TEST(LevelSetTest, AWholeSetHoldsAtMostAMillionSquares)
 {
-    // 256 x 256 levels of blank rows: 32 fit, the 33rd stops the reading.
+    // 256 x 256 levels of blank rows, a few bytes of file for 65536 squares: 16 fit, the 17th stops
+    // the reading.
     const auto got = leveltext::readFile(fixtures + "/bad/short-rows-everywhere.txt");
-    EXPECT_EQ(got.set->count(), 32);
+    EXPECT_EQ(got.set->count(), 16);
     const std::string last = got.output.substr(got.output.rfind('\n', got.output.size() - 2) + 1);
-    EXPECT_EQ(last, fixtures + "/bad/short-rows-everywhere.txt:8227: level 33: the levels would hold more than "
-                               "2097152 squares; reading stops\n");
+    EXPECT_EQ(last, fixtures + "/bad/short-rows-everywhere.txt:4115: level 17: the levels would hold more than "
+                               "1048576 squares; reading stops\n");
 }
 
 // Every level a set keeps is whole: a square in every entry, one start and one end where its cells say.

@@ -8,14 +8,17 @@ if(ORVANDEL_FUZZ)
   add_test(NAME fuzz_level_file_regressions
     COMMAND fuzz_level_file -rss_limit_mb=2048 ${ORVANDEL_BAD_LEVELS})
   set_tests_properties(fuzz_level_file_regressions PROPERTIES LABELS "fuzz;puzzle" TIMEOUT 300
-    ENVIRONMENT "SDL_AUDIODRIVER=dummy;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/../lsan.supp")
+    ENVIRONMENT "SDL_AUDIODRIVER=dummy;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/../lsan.supp:print_suppressions=0")
 
   # The corpus grows while the fuzzer runs, so it is a copy in the build tree, seeded afresh.
   set(corpus ${CMAKE_CURRENT_BINARY_DIR}/level_file_corpus)
   file(GLOB ORVANDEL_GOOD_LEVELS CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/fixtures/*.txt)
+  # A million squares per run would leave the pass a handful of runs; the regression run has it.
+  set(ORVANDEL_SEED_LEVELS ${ORVANDEL_BAD_LEVELS})
+  list(FILTER ORVANDEL_SEED_LEVELS EXCLUDE REGEX "short-rows-everywhere")
   add_test(NAME fuzz_level_file_pass
     COMMAND sh -c "rm -rf '${corpus}' && mkdir -p '${corpus}' && cp \"$@\" '${corpus}' && exec '$<TARGET_FILE:fuzz_level_file>' -max_total_time=30 -rss_limit_mb=2048 -timeout=20 -max_len=8192 '${corpus}'"
-      seed ${ORVANDEL_GOOD_LEVELS} ${ORVANDEL_BAD_LEVELS})
+      seed ${ORVANDEL_GOOD_LEVELS} ${ORVANDEL_SEED_LEVELS})
   set_tests_properties(fuzz_level_file_pass PROPERTIES LABELS "fuzz;puzzle" TIMEOUT 180
-    ENVIRONMENT "SDL_AUDIODRIVER=dummy;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/../lsan.supp")
+    ENVIRONMENT "SDL_AUDIODRIVER=dummy;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/../lsan.supp:print_suppressions=0")
 endif()
