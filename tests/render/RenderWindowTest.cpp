@@ -9,6 +9,7 @@
 
 #include <dlfcn.h>
 
+#include <deque>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -65,7 +66,12 @@ protected:
     }
 
     // A path text that outlives the test (the cache keeps the caller's text).
-    static const char* keep(const std::string& s) { return (new std::string(s))->c_str(); }
+    static const char* keep(const std::string& s)
+    {
+        static std::deque<std::string> kept;
+        kept.push_back(s);
+        return kept.back().c_str();
+    }
 };
 
 TEST_F(RenderWindowTest, EachPathLoadsOncePrintingOneLine)
