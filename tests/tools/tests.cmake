@@ -8,3 +8,11 @@ if(TARGET test_tools)
   target_compile_definitions(test_tools PRIVATE ORVANDEL_LEVEL_TOOL="$<TARGET_FILE:orvandel-levels>")
   add_dependencies(test_tools orvandel-levels)
 endif()
+
+# The committed pictures and sounds are exactly what their generators make.
+find_program(ORVANDEL_SYSTEM_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
+if(ORVANDEL_SYSTEM_PYTHON AND NOT ORVANDEL_SANITIZE)
+  add_test(NAME content_pictures_match COMMAND ${ORVANDEL_SYSTEM_PYTHON} ${CMAKE_SOURCE_DIR}/tools/art/make_art.py --check)
+  add_test(NAME content_sounds_match COMMAND ${ORVANDEL_SYSTEM_PYTHON} ${CMAKE_SOURCE_DIR}/tools/sounds/make_sounds.py --check)
+  set_tests_properties(content_pictures_match content_sounds_match PROPERTIES LABELS "tools" TIMEOUT 300)
+endif()
