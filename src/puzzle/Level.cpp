@@ -1,6 +1,7 @@
 #include "puzzle/Level.h"
 
 #include "anim/Parallel.h"
+#include "math/GridCell.h"
 #include "puzzle/LevelReader.h"
 #include "puzzle/Matter.h"
 #include "puzzle/MatterGrid.h"
@@ -24,18 +25,6 @@ int kindOf(char c)
     if (c == 'S')
         return Square::start;
     return Square::closed;
-}
-
-// Truncates toward zero like a plain cast, but a point far outside the maze (or no number at all)
-// lands on a cell far outside instead of overflowing the int.
-int truncatedCell(float cells)
-{
-    constexpr float far = 1.0e9f;
-    if (!(cells > -far))
-        return -1000000000;
-    if (cells > far)
-        return 1000000000;
-    return static_cast<int>(cells);
 }
 
 std::string levelName(const LevelReader& reader)
@@ -169,16 +158,7 @@ void Level::buildTemplates()
 
 Vec2 Level::cellAt(const Vec3& point) const
 {
-    float dx = point.x - origin.x;
-    float dy = point.y - origin.y;
-    // Left of or below the maze is -1 or further out, never the edge cell.
-    if (dx < 0)
-        dx = dx - cellSize;
-    if (dy < 0)
-        dy = dy - cellSize;
-    const int column = truncatedCell(dx / cellSize);
-    const int row = rows - truncatedCell(dy / cellSize) - 1;
-    return Vec2{static_cast<float>(column), static_cast<float>(row)};
+    return gridCellAt(point, origin, cellSize, rows);
 }
 
 void Level::draw()

@@ -1,26 +1,11 @@
 #include "puzzle/MatterGrid.h"
 
 #include "anim/Parallel.h"
+#include "math/GridCell.h"
 #include "puzzle/Matter.h"
 #include "puzzle/Shape.h"
 
 #include <GL/gl.h>
-
-namespace {
-
-// Truncates toward zero like a plain cast, but a point far outside (or no number at all) lands
-// on a cell far outside instead of overflowing the int.
-int truncatedCell(float cells)
-{
-    constexpr float far = 1.0e9f;
-    if (!(cells > -far))
-        return -1000000000;
-    if (cells > far)
-        return 1000000000;
-    return static_cast<int>(cells);
-}
-
-} // namespace
 
 MatterGrid::MatterGrid(int columns, int rows, float cellSize, Vec3 position)
     : columns(columns), rows(rows), cellSize(cellSize), position(position),
@@ -70,16 +55,7 @@ void MatterGrid::update(float dt)
 
 Vec2 MatterGrid::cellAt(const Vec3& point) const
 {
-    float dx = point.x - origin.x;
-    float dy = point.y - origin.y;
-    // Left of or below the block is -1 or further out, never 0.
-    if (dx < 0)
-        dx = dx - cellSize;
-    if (dy < 0)
-        dy = dy - cellSize;
-    const int column = truncatedCell(dx / cellSize);
-    const int row = rows - 1 - truncatedCell(dy / cellSize);
-    return Vec2{static_cast<float>(column), static_cast<float>(row)};
+    return gridCellAt(point, origin, cellSize, rows);
 }
 
 bool MatterGrid::slotUnder(const Shape& templateShape, int column, int row, int& gridColumn, int& gridRow) const
