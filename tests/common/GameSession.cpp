@@ -34,6 +34,14 @@ void sleepSeconds(double seconds)
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
 ScratchDir::ScratchDir()
 {
     char pattern[] = "/tmp/orvandel-test-XXXXXX";

@@ -91,4 +91,7 @@ private:
 
 void sleepSeconds(double seconds);
 
+// The whole file's bytes; empty when it cannot be read.
+std::string readFile(const std::string& path);
+
 } // namespace GameSession

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -18,10 +16,7 @@ std::string fixture(const std::string& name)
 
 std::string bytesOf(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return GameSession::readFile(path);
 }
 
 TEST(ImageCheckTest, WholeFilesPassByContentNotName)

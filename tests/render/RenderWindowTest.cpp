@@ -10,8 +10,6 @@
 #include <dlfcn.h>
 
 #include <deque>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 // Counts the texture binds the game issues, then hands them to the real GL.
@@ -33,10 +31,7 @@ std::string fixture(const std::string& name)
 
 std::string bytesOf(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return GameSession::readFile(path);
 }
 
 class RenderWindowTest : public ::testing::Test {

@@ -77,6 +77,17 @@ double difference(const Picture& a, const Picture& b, int x0, int y0, int x1, in
     return n ? sum / n : 0;
 }
 
+// Mean colour distance between a screenshot and a full-screen picture, on a grid of probes.
+double unlikeness(const Picture& p, const FullScreenPicture& f)
+{
+    double sum = 0;
+    int n = 0;
+    for (int y = 80; y < 600; y += 40)
+        for (int x = 40; x < 800; x += 40, ++n)
+            sum += distance(p.at(x, y), f.atWindow(x, y));
+    return sum / n;
+}
+
 struct World {
     float x, y;
 };
@@ -151,14 +162,7 @@ TEST_F(PlayWindowTest, StartPagesTurnOnLeftReleasesOnly)
     const FullScreenPicture splash(dataPath("img/splash.jpg"));
     const FullScreenPicture instructions(dataPath("img/instructions.jpg"));
     ASSERT_TRUE(splash.ok() && instructions.ok());
-    auto looksLike = [&](const Picture& p, const FullScreenPicture& f) {
-        double sum = 0;
-        int n = 0;
-        for (int y = 80; y < 600; y += 40)
-            for (int x = 40; x < 800; x += 40, ++n)
-                sum += distance(p.at(x, y), f.atWindow(x, y));
-        return sum / n;
-    };
+    auto looksLike = unlikeness;
     const Picture s0 = shot();
     EXPECT_LT(looksLike(s0, splash), 40) << "the splash is not on screen";
 
@@ -292,14 +296,7 @@ TEST_F(PlayWindowTest, CutCarryPlaceSolveAndStartOver)
     placeRow(0);
     cutRow(4, 1);
     placeRow(4);
-    auto endLike = [&](const Picture& p) {
-        double sum = 0;
-        int n = 0;
-        for (int y = 80; y < 600; y += 40)
-            for (int x = 40; x < 800; x += 40, ++n)
-                sum += distance(p.at(x, y), ending.atWindow(x, y));
-        return sum / n;
-    };
+    auto endLike = [&](const Picture& p) { return unlikeness(p, ending); };
     EXPECT_LT(endLike(shot()), 40) << "the end screen is not shown";
 
     // A click within the guard is ignored; one after it starts a new game at level 1.
