@@ -303,7 +303,7 @@ void Screen::click(Window w, int x, int y, int number)
 {
     moveTo(w, x, y);
     // Let the game see the move (and update its shape's matrix) before the click, as a hand does.
-    sleepSeconds(0.15);
+    sleepSeconds(0.25);
     button(number, true);
     sleepSeconds(0.05);
     button(number, false);
