@@ -1,0 +1,85 @@
+// The running game left alone on the play screen: GLUT's own loop with the game's callbacks and
+// its swap interval, for a few seconds. Reports frames per second and the share of one core the
+// process used (every thread, the GL driver's included). Run it in data/ on an X display.
+#include "app/GlutCallbacks.h"
+#include "app/State.h"
+#include "app/SwapControl.h"
+#include "app/View.h"
+#include "screens/Screens.h"
+
+#include <GL/freeglut.h>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+long frames = 0;
+Clock::time_point begin;   // when counting started
+double cpuAtBegin = 0;     // seconds of CPU time used by then
+const char* swapControl = nullptr; // the extension that set the swap interval, or null
+double runSeconds = 3;     // seconds counted
+
+double cpuSeconds()
+{
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    return use.ru_utime.tv_sec + use.ru_stime.tv_sec + 1e-6 * (use.ru_utime.tv_usec + use.ru_stime.tv_usec);
+}
+
+void display()
+{
+    GlutCallbacks::display();
+    ++frames;
+}
+
+void startCounting(int)
+{
+    frames = 0;
+    begin = Clock::now();
+    cpuAtBegin = cpuSeconds();
+}
+
+void report(int)
+{
+    const double wall = std::chrono::duration<double>(Clock::now() - begin).count();
+    const double cpu = cpuSeconds() - cpuAtBegin;
+    std::printf("swap interval through %s\n", swapControl ? swapControl : "nothing (none offered)");
+    std::printf("idle play screen: %.0f frames per second, %.0f%% of one core over %.1f s\n", frames / wall,
+                100 * cpu / wall, wall);
+    std::printf("figure idle_fps %.0f fps -\n", frames / wall);
+    std::printf("figure idle_cpu_percent %.0f %% %s\n", 100 * cpu / wall,
+                swapControl ? "low with a swap interval" : "- (no swap interval)");
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 1)
+        runSeconds = std::atof(argv[1]);
+    glutInit(&argc, argv);
+    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
+    glutInitWindowSize(800, 600);
+    glutCreateWindow("Orvandel");
+    view.depth = -50;
+    GlutCallbacks::registerAll();
+    glutDisplayFunc(display);
+    switchState(&startState);
+    glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
+    swapControl = SwapControl::enable();
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_NORMALIZE);
+    switchState(&liveMode);
+    glutTimerFunc(1000, startCounting, 0);
+    glutTimerFunc(1000 + static_cast<unsigned>(runSeconds * 1000), report, 0);
+    glutMainLoop();
+    return 0;
+}
