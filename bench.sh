@@ -12,7 +12,8 @@ echo "== building in $build"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DORVANDEL_TESTS=ON -DORVANDEL_BENCH=ON >/dev/null
 targets=(orvandel bench_animation bench_level_check bench_frame bench_update bench_splash bench_startup
   bench_scaling bench_idle)
-if cmake --build "$build" --target help | grep -q bench_sound_start; then
+known="$(cmake --build "$build" --target help)"
+if grep -q bench_sound_start <<<"$known"; then
   targets+=(bench_sound_start)
 fi
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]}" >/dev/null
@@ -56,8 +57,8 @@ run level-check "$b/bench_level_check" --benchmark_min_time=0.5
 awk '/^checkCampaign/ {print "figure level_check_bench_ms " $2 " ms < 1000"}' "$results/level-check.txt" \
   | tee -a "$results/level-check.txt"
 run animation "$b/bench_animation" --benchmark_min_time=0.2
-if [ -x "$b/bench_sound_start" ]; then
-  run sound-start "$b/bench_sound_start" --benchmark_min_time=0.2
+if [ -x "$build/tests/bench_sound_start" ]; then
+  run sound-start "$build/tests/bench_sound_start" --benchmark_min_time=0.2
 fi
 
 echo

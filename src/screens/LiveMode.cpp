@@ -104,9 +104,11 @@ bool LiveMode::enter(State*)
 
 bool LiveMode::leave(State*)
 {
+    // Before the set goes: telling a piece from a template reads the shape, and a template dies
+    // with its level.
+    dropPiece();
     delete levelSet;
     levelSet = nullptr;
-    dropPiece();
     for (Sprite* button : shapeButtons)
         delete button;
     shapeButtons.clear();

@@ -15,10 +15,13 @@
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <link.h>
 #include <pthread.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <string>
 
@@ -31,13 +34,30 @@ pthread_t countingThread;
 long allocations = 0;
 std::size_t firstSize = 0; // bytes of the first counted allocation, to tell who it was
 
-void* allocate(std::size_t size)
+void count(std::size_t size)
 {
     if (counting && pthread_equal(pthread_self(), countingThread)) {
         if (allocations++ == 0)
             firstSize = size;
     }
-    if (void* p = std::malloc(size ? size : 1))
+}
+
+void* allocate(std::size_t size, std::size_t alignment = 0)
+{
+    count(size);
+    void* p = nullptr;
+    if (alignment > sizeof(void*)) {
+        if (posix_memalign(&p, alignment, size ? size : 1) != 0)
+            p = nullptr;
+    } else {
+        p = std::malloc(size ? size : 1);
+    }
+    return p;
+}
+
+void* allocateOrThrow(std::size_t size, std::size_t alignment = 0)
+{
+    if (void* p = allocate(size, alignment))
         return p;
     throw std::bad_alloc();
 }
@@ -58,14 +78,45 @@ long stopCounting()
 
 } // namespace
 
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
+// Every form, so that nothing in the process (the GL driver's compiler included) pairs one
+// runtime's new with another's delete; under a sanitizer they all land on its malloc and free.
+void* operator new(std::size_t size) { return allocateOrThrow(size); }
+void* operator new[](std::size_t size) { return allocateOrThrow(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return allocate(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return allocate(size); }
+void* operator new(std::size_t size, std::align_val_t a) { return allocateOrThrow(size, static_cast<std::size_t>(a)); }
+void* operator new[](std::size_t size, std::align_val_t a) { return allocateOrThrow(size, static_cast<std::size_t>(a)); }
+void* operator new(std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept
+{
+    return allocate(size, static_cast<std::size_t>(a));
+}
+void* operator new[](std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept
+{
+    return allocate(size, static_cast<std::size_t>(a));
+}
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
+
+// Keeps the loaded GL driver mapped to the end of the process: freeglut's exit closes the display,
+// which unloads it, and a leak checker running after that could no longer name (or excuse) its frames.
+int pinDriver(dl_phdr_info* info, size_t, void*)
+{
+    if (info->dlpi_name && std::strstr(info->dlpi_name, "_dri.so"))
+        dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+    return 0;
+}
 
 // The play screen on the campaign's largest level with every square filled, in a real window.
 // The window is small: how many pixels a frame fills changes nothing about what it allocates.
@@ -73,18 +124,23 @@ class FrameAllocationTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
+        // Both suites share the one window; GLUT is initialised once per process.
+        static bool open = false;
+        if (open)
+            return;
+        open = true;
         int argc = 1;
         char name[] = "frame-allocation-test";
         char* argv[] = {name, nullptr};
         glutInit(&argc, argv);
         glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
         glutInitWindowSize(200, 150);
-        window = glutCreateWindow("frame allocation test");
+        glutCreateWindow("frame allocation test");
         view.depth = -50;
         view.reshape(200, 150);
         glDisable(GL_DEPTH_TEST);
+        dl_iterate_phdr(pinDriver, nullptr);
     }
-    static void TearDownTestSuite() { glutDestroyWindow(window); }
 
     void SetUp() override
     {
@@ -133,12 +189,10 @@ protected:
         }
     }
 
-    static int window;
     char home[4096];
     Level* level = nullptr;
 };
 
-int FrameAllocationTest::window = 0;
 
 TEST_F(FrameAllocationTest, CounterSeesAnAllocationOnThisThread)
 {
