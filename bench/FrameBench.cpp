@@ -42,7 +42,7 @@ struct Run {
     GLsizei count;  // vertices
 };
 
-// Everything the game draws on the play screen, in the game's order (Part of LiveMode::draw).
+// Everything the play screen draws, in the order LiveMode::draw paints it.
 std::vector<Item> collectItems(Level& level)
 {
     std::vector<Item> items;
