@@ -90,6 +90,17 @@ int Solver::exitMask(int square) const
     return kind == 17 || kind == 18 ? topWall | bottomWall : kind;
 }
 
+void Solver::exits(int u, int next[4]) const
+{
+    const int m = exitMask(u);
+    const int c = u / rows;
+    const int r = u % rows;
+    next[0] = c > 0 && !(m & leftWall) ? u - rows : -1;
+    next[1] = c + 1 < columns && !(m & rightWall) ? u + rows : -1;
+    next[2] = r > 0 && !(m & topWall) ? u - 1 : -1;
+    next[3] = r + 1 < rows && !(m & bottomWall) ? u + 1 : -1;
+}
+
 bool Solver::usable(const Placement& p)
 {
     for (int c : p.cells) {
@@ -135,13 +146,8 @@ int Solver::lowerBound()
                 return k;
             if (kinds[u] == closedKind)
                 continue;
-            const int m = exitMask(u);
-            const int c = u / rows;
-            const int r = u % rows;
-            const int next[4] = {c > 0 && !(m & leftWall) ? u - rows : -1,
-                                 c + 1 < columns && !(m & rightWall) ? u + rows : -1,
-                                 r > 0 && !(m & topWall) ? u - 1 : -1,
-                                 r + 1 < rows && !(m & bottomWall) ? u + 1 : -1};
+            int next[4];
+            exits(u, next);
             for (int v : next) {
                 if (v < 0)
                     continue;
@@ -194,13 +200,8 @@ bool Solver::search(int budget)
             }
             if (kinds[u] == closedKind)
                 continue;
-            const int m = exitMask(u);
-            const int c = u / rows;
-            const int r = u % rows;
-            const int next[4] = {c > 0 && !(m & leftWall) ? u - rows : -1,
-                                 c + 1 < columns && !(m & rightWall) ? u + rows : -1,
-                                 r > 0 && !(m & topWall) ? u - 1 : -1,
-                                 r + 1 < rows && !(m & bottomWall) ? u + 1 : -1};
+            int next[4];
+            exits(u, next);
             for (int v : next) {
                 if (v < 0 || seen[v] == 1)
                     continue;
@@ -214,17 +215,11 @@ bool Solver::search(int budget)
         for (int u = 0; u < columns * rows; ++u) {
             if (seen[u] != 1 || u == end || kinds[u] == closedKind)
                 continue;
-            const int m = exitMask(u);
-            const int c = u / rows;
-            const int r = u % rows;
-            if (c > 0 && !(m & leftWall))
-                consider(u - rows);
-            if (c + 1 < columns && !(m & rightWall))
-                consider(u + rows);
-            if (r > 0 && !(m & topWall))
-                consider(u - 1);
-            if (r + 1 < rows && !(m & bottomWall))
-                consider(u + 1);
+            int next[4];
+            exits(u, next);
+            for (int v : next)
+                if (v >= 0)
+                    consider(v);
         }
     } else {
         consider(start);

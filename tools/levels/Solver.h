@@ -48,6 +48,9 @@ private:
     bool search(int budget);
     int lowerBound();
     int exitMask(int square) const;
+    // The squares a path may step to from this one, in the game's order (left, right, up, down);
+    // -1 where a wall or the edge is in the way.
+    void exits(int square, int next[4]) const;
     bool usable(const Placement& p);
 
     const PieceCatalog& catalog; // not owned; outlives the solver
