@@ -47,7 +47,7 @@ void BlendInterval<Target, Value>::finish()
 template <class Target, class Value>
 bool BlendInterval<Target, Value>::advance(float dt)
 {
-    if (!Interval::advance(dt))
+    if (!step(dt))
         return false;
     apply();
     return true;

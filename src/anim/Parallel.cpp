@@ -24,6 +24,11 @@ Parallel::~Parallel()
 void Parallel::start()
 {
     Interval::start();
+    startChildren();
+}
+
+[[gnu::noinline]] void Parallel::startChildren()
+{
     for (Interval* child : children)
         if (child)
             child->start();
@@ -42,12 +47,10 @@ bool Parallel::advance(float dt)
     // A group always runs forwards at the speed of the steps.
     rate = 1;
     const int wrapsBefore = loopsDone;
-    if (!Interval::advance(dt))
+    if (!step(dt))
         return false;
     if (loopsDone != wrapsBefore)
-        for (Interval* child : children)
-            if (child)
-                child->start();
+        startChildren();
     for (Interval* child : children)
         if (child)
             child->advance(dt);

@@ -20,4 +20,8 @@ public:
     bool advance(float dt) override;
 
     std::vector<Interval*> children; // owned, deleted with the group; null entries are holes
+
+private:
+    // Kept out of advance, which needs it only when the group wraps.
+    void startChildren();
 };

@@ -174,9 +174,10 @@ void Level::update(float dt)
 {
     if (matterGrid)
         matterGrid->update(dt);
-    for (int c = 0; c < columns; ++c)
-        for (int r = 0; r < rows; ++r)
-            if (Matter* matter = squares[c][r]->occupant)
+    // squares holds columns lists of rows squares each, so this is column 0 up, row 0 down.
+    for (const auto& column : squares)
+        for (Square* square : column)
+            if (Matter* matter = square->occupant)
                 matter->animation->advance(dt);
 }
 
