@@ -99,7 +99,8 @@ bool Interval::endOfStep(float next)
         time = wrapForwards(time, duration);
         return true;
     }
-    // Only a step of minus infinity on a forward clock gets here; it would strand the time for good.
+    // A time of minus infinity (a step of minus infinity on a forward clock) would strand the clock
+    // for good; a finite negative time on a forward clock is left as it is, as the rule says.
     if (std::isinf(time) && time < 0)
         time = 0;
     return true;
