@@ -87,6 +87,19 @@ Model modelOf(const Level& level)
     return m;
 }
 
+// The solver for one level, with the block packer it leans on.
+struct LevelSearch {
+    LevelSearch(const PieceCatalog& catalog, const Level& level) : LevelSearch(catalog, level, modelOf(level)) {}
+    LevelSearch(const PieceCatalog& catalog, const Level& level, const Model& model)
+        : packer(catalog, level.matterGrid->columns, level.matterGrid->rows),
+          solver(catalog, packer, level.columns, level.rows, model.kinds, model.placeWalls, model.start, model.end,
+                 level.matterGrid->columns * level.matterGrid->rows / 4)
+    {
+    }
+    BlockPacker packer;
+    Solver solver; // careful: holds a reference to packer, so it comes after it
+};
+
 bool hasStartAndEnd(const Level& level)
 {
     auto inside = [&](const Vec2& cell) {
@@ -199,11 +212,8 @@ int LevelChecker::check(const char* path)
             continue;
         }
 
-        MatterGrid& block = *level.matterGrid;
-        BlockPacker packer(catalog, block.columns, block.rows);
-        const Model model = modelOf(level);
-        Solver solver(catalog, packer, level.columns, level.rows, model.kinds, model.placeWalls, model.start,
-                      model.end, block.columns * block.rows / 4);
+        LevelSearch search(catalog, level);
+        Solver& solver = search.solver;
         Solver::Solution solution;
         const Solver::Result result = solver.solve(solution);
         if (result == Solver::Result::GaveUp) {
@@ -251,11 +261,8 @@ int LevelChecker::solve(const char* path, int levelNumber)
         std::fprintf(out, "%s: level %d needs one start square S and one end square E\n", path, levelNumber);
     } else {
         PieceCatalog catalog;
-        MatterGrid& block = *level.matterGrid;
-        BlockPacker packer(catalog, block.columns, block.rows);
-        const Model model = modelOf(level);
-        Solver solver(catalog, packer, level.columns, level.rows, model.kinds, model.placeWalls, model.start,
-                      model.end, block.columns * block.rows / 4);
+        LevelSearch search(catalog, level);
+        Solver& solver = search.solver;
         Solver::Solution solution;
         const Solver::Result result = solver.solve(solution);
         std::string why;
