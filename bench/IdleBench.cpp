@@ -1,10 +1,9 @@
 // The running game left alone on the play screen: GLUT's own loop with the game's callbacks and
 // its swap interval, for a few seconds. Reports frames per second and the share of one core the
 // process used (every thread, the GL driver's included). Run it in data/ on an X display.
+#include "app/GameWindow.h"
 #include "app/GlutCallbacks.h"
 #include "app/State.h"
-#include "app/SwapControl.h"
-#include "app/View.h"
 #include "screens/Screens.h"
 
 #include <GL/freeglut.h>
@@ -65,18 +64,10 @@ int main(int argc, char** argv)
 {
     if (argc > 1)
         runSeconds = std::atof(argv[1]);
-    glutInit(&argc, argv);
-    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-    glutInitWindowSize(800, 600);
-    glutCreateWindow("Orvandel");
-    view.depth = -50;
-    GlutCallbacks::registerAll();
+    GameWindow::open(argc, argv);
     glutDisplayFunc(display);
     switchState(&startState);
-    glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
-    swapControl = SwapControl::enable();
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_NORMALIZE);
+    swapControl = GameWindow::setFixedState();
     switchState(&liveMode);
     glutTimerFunc(1000, startCounting, 0);
     glutTimerFunc(1000 + static_cast<unsigned>(runSeconds * 1000), report, 0);
