@@ -2,6 +2,7 @@
 
 #include "anim/Parallel.h"
 #include "math/GridCell.h"
+#include "puzzle/Footprint.h"
 #include "puzzle/LevelReader.h"
 #include "puzzle/Matter.h"
 #include "puzzle/MatterGrid.h"
@@ -9,22 +10,22 @@
 #include "puzzle/ShapeTable.h"
 #include "puzzle/Square.h"
 
+#include <cstring>
 #include <string>
 
 namespace {
 
 int kindOf(char c)
 {
-    // Compared as a signed char: bytes from 0x80 up are closed squares.
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
+    // A wall mask is one lower-case hexadecimal digit; any other byte but S and E is closed.
+    static const char masks[] = "0123456789abcdef";
+    if (const char* digit = c ? std::strchr(masks, c) : nullptr)
+        return static_cast<int>(digit - masks);
     if (c == 'E')
-        return Square::end;
+        return maze::end;
     if (c == 'S')
-        return Square::start;
-    return Square::closed;
+        return maze::start;
+    return maze::closed;
 }
 
 std::string levelName(const LevelReader& reader)
@@ -37,34 +38,35 @@ std::string levelName(const LevelReader& reader)
 Level::Level(LevelReader& reader, Vec3 mazeSize, Vec3 mazeCentre)
 {
     const std::string name = levelName(reader);
+    blockNumber = reader.level;
     if (reader.atEnd()) {
-        reader.report("the file ends before level " + std::to_string(reader.level) + " of " +
-                      std::to_string(reader.levelCount));
+        reader.stop("the file ends before level " + std::to_string(reader.level) + " of " +
+                    std::to_string(reader.levelCount));
         return;
     }
-    const int blockLine = reader.line();
+    blockLine = reader.line();
     int width = 0;
     if (!reader.readInt(width)) {
-        reader.report(name + ": cannot read the number of columns");
+        reader.stop(name + ": cannot read the number of columns");
         return;
     }
     if (width < 1 || width > largestSide) {
-        reader.report(name + ": " + std::to_string(width) + " columns; a level has 1 to " +
-                      std::to_string(largestSide));
+        reader.stop(name + ": " + std::to_string(width) + " columns; a level has 1 to " +
+                    std::to_string(largestSide));
         return;
     }
     if (reader.atEnd()) {
-        reader.report(name + ": the file ends before the number of rows");
+        reader.stop(name + ": the file ends before the number of rows");
         return;
     }
     int height = 0;
     if (!reader.readInt(height)) {
-        reader.report(name + ": cannot read the number of rows");
+        reader.stop(name + ": cannot read the number of rows");
         return;
     }
     if (height < 1 || height > largestSide) {
-        reader.report(name + ": " + std::to_string(height) + " rows; a level has 1 to " +
-                      std::to_string(largestSide));
+        reader.stop(name + ": " + std::to_string(height) + " rows; a level has 1 to " +
+                    std::to_string(largestSide));
         return;
     }
 
@@ -72,13 +74,14 @@ Level::Level(LevelReader& reader, Vec3 mazeSize, Vec3 mazeCentre)
     reader.readLine(line, 0); // whatever follows the rows value
 
     // Parsed whole before anything is built, so a level that cannot be played costs nothing.
-    std::vector<signed char> kinds(static_cast<std::size_t>(width) * height, Square::closed);
+    std::vector<signed char> kinds(static_cast<std::size_t>(width) * height, maze::closed);
+    // One framing character before the cells and at least one after them.
     const std::size_t needed = static_cast<std::size_t>(width) + 2;
     for (int r = 0; r < height; ++r) {
         const int rowLine = reader.line();
         if (!reader.readLine(line, needed)) {
-            reader.report(name + ", row " + std::to_string(r + 1) + ": the file ends before this row (" +
-                          std::to_string(height) + " rows expected)");
+            reader.stop(name + ", row " + std::to_string(r + 1) + ": the file ends before this row (" +
+                        std::to_string(height) + " rows expected)");
             return;
         }
         const std::size_t length = reader.lineLength();
@@ -90,9 +93,9 @@ Level::Level(LevelReader& reader, Vec3 mazeSize, Vec3 mazeCentre)
         for (int i = 1; i <= width && static_cast<std::size_t>(i) + 1 < length; ++i) {
             const int kind = kindOf(line[i]);
             kinds[static_cast<std::size_t>(i - 1) * height + r] = static_cast<signed char>(kind);
-            if (kind == Square::start)
+            if (kind == maze::start)
                 startCell = Vec2{static_cast<float>(i - 1), static_cast<float>(r)};
-            else if (kind == Square::end)
+            else if (kind == maze::end)
                 endCell = Vec2{static_cast<float>(i - 1), static_cast<float>(r)};
         }
     }
@@ -181,60 +184,51 @@ void Level::update(float dt)
                 matter->animation->advance(dt);
 }
 
+long long Level::cellCount() const
+{
+    long long cells = static_cast<long long>(columns) * rows;
+    auto matterIn = [&](const std::vector<std::vector<Matter*>>& grid) {
+        for (const auto& column : grid)
+            for (const Matter* matter : column)
+                cells += matter != nullptr;
+    };
+    if (matterGrid)
+        matterIn(matterGrid->cells);
+    for (const Shape* shape : templates)
+        if (shape)
+            matterIn(shape->cells);
+    return cells;
+}
+
 bool Level::place(Shape& piece)
 {
-    std::vector<char> covered(static_cast<std::size_t>(columns) * rows, 0);
-    auto squareUnder = [&](int c, int r, int& mc, int& mr) {
-        const Vec2 cell = cellAt(piece.cellPosition(c, r));
-        mc = static_cast<int>(cell.x);
-        mr = static_cast<int>(cell.y);
-        return mc >= 0 && mc < columns && mr >= 0 && mr < rows;
-    };
-
+    // The square under every cell first; nothing moves until all of them may take it.
+    Footprint footprint;
     for (int c = 0; c < piece.columns; ++c) {
         for (int r = 0; r < piece.rows; ++r) {
             if (!piece.cells[c][r])
                 continue;
-            int mc = 0;
-            int mr = 0;
-            if (!squareUnder(c, r, mc, mr) || squares[mc][mr]->occupant)
-                return false;
-            // Two cells on one square would leave one of them lost.
-            char& mark = covered[static_cast<std::size_t>(mc) * rows + mr];
-            if (mark)
-                return false;
-            mark = 1;
-        }
-    }
-
-    auto isCovered = [&](int x, int y) { return covered[static_cast<std::size_t>(x) * rows + y] != 0; };
-    for (int x = 0; x < columns; ++x) {
-        for (int y = 0; y < rows; ++y) {
-            if (!isCovered(x, y))
-                continue;
-            const int walls = squares[x][y]->effectiveWalls();
-            if ((walls & 1) && x + 1 < columns && isCovered(x + 1, y))
-                return false;
-            if ((walls & 2) && y > 0 && isCovered(x, y - 1))
-                return false;
-            if ((walls & 4) && x > 0 && isCovered(x - 1, y))
-                return false;
-            if ((walls & 8) && y + 1 < rows && isCovered(x, y + 1))
+            const Vec2 cell = cellAt(piece.cellPosition(c, r));
+            const int mc = static_cast<int>(cell.x);
+            const int mr = static_cast<int>(cell.y);
+            if (mc < 0 || mc >= columns || mr < 0 || mr >= rows || squares[mc][mr]->occupant ||
+                !footprint.add(c, r, mc, mr))
                 return false;
         }
     }
 
-    for (int c = 0; c < piece.columns; ++c) {
-        for (int r = 0; r < piece.rows; ++r) {
-            Matter* matter = piece.cells[c][r];
-            if (!matter)
-                continue;
-            int mc = 0;
-            int mr = 0;
-            squareUnder(c, r, mc, mr);
-            squares[mc][mr]->setOccupant(matter);
-            piece.setCell(nullptr, c, r);
-        }
+    // No wall between two covered squares, whichever of the two records it.
+    for (const Footprint::Cell& at : footprint.cells) {
+        const int walls = maze::wallsThatStopPlacing(squares[at.gridColumn][at.gridRow]->kind);
+        for (const maze::Step& step : maze::neighbours)
+            if ((walls & step.wall) && footprint.covers(at.gridColumn + step.columns, at.gridRow + step.rows))
+                return false;
+    }
+
+    for (const Footprint::Cell& at : footprint.cells) {
+        // The matter passes from the piece to the square.
+        squares[at.gridColumn][at.gridRow]->setOccupant(piece.cells[at.shapeColumn][at.shapeRow]);
+        piece.setCell(nullptr, at.shapeColumn, at.shapeRow);
     }
     return true;
 }
@@ -252,7 +246,7 @@ bool Level::findPath(int column, int row, std::vector<char>& visited) const
         return false;
 
     // One frame per square entered, as a recursion would keep them: the square and the next of
-    // its four neighbours to try (left, right, up, down).
+    // its neighbours to try, in the order maze::neighbours gives.
     struct Frame {
         int column;
         int row;
@@ -262,16 +256,16 @@ bool Level::findPath(int column, int row, std::vector<char>& visited) const
     auto enter = [&](int c, int r) {
         // Marks and tests the square; true when it is the end. Pushes it when the search goes on from it.
         visited[static_cast<std::size_t>(c) * rows + r] = 1;
-        const Square* square = squares[c][r];
-        if (!square->occupant)
+        if (!squares[c][r]->occupant)
             return false;
         if (c == endCell.x && r == endCell.y)
             return true;
-        if (square->kind != Square::closed)
-            stack.push_back(Frame{c, r, 0});
+        stack.push_back(Frame{c, r, 0});
         return false;
     };
-    auto isVisited = [&](int c, int r) { return visited[static_cast<std::size_t>(c) * rows + r] != 0; };
+    auto isOpen = [&](int c, int r) {
+        return c >= 0 && c < columns && r >= 0 && r < rows && !visited[static_cast<std::size_t>(c) * rows + r];
+    };
 
     if (enter(column, row))
         return true;
@@ -279,28 +273,15 @@ bool Level::findPath(int column, int row, std::vector<char>& visited) const
         Frame& frame = stack.back();
         const int c = frame.column;
         const int r = frame.row;
-        const int kind = squares[c][r]->kind;
-        const int walls = kind == Square::start || kind == Square::end ? 10 : kind;
+        // A closed square stops the path on every side.
+        const int walls = maze::wallsThatStopThePath(squares[c][r]->kind);
         int nc = -1;
         int nr = -1;
-        while (frame.nextTry < 4 && nc < 0) {
-            switch (frame.nextTry++) {
-            case 0:
-                if (c > 0 && !(walls & 4) && !isVisited(c - 1, r))
-                    nc = c - 1, nr = r;
-                break;
-            case 1:
-                if (c + 1 < columns && !(walls & 1) && !isVisited(c + 1, r))
-                    nc = c + 1, nr = r;
-                break;
-            case 2:
-                if (r > 0 && !(walls & 2) && !isVisited(c, r - 1))
-                    nc = c, nr = r - 1;
-                break;
-            case 3:
-                if (r + 1 < rows && !(walls & 8) && !isVisited(c, r + 1))
-                    nc = c, nr = r + 1;
-                break;
+        while (frame.nextTry < maze::neighbourCount && nc < 0) {
+            const maze::Step& step = maze::neighbours[frame.nextTry++];
+            if (!(walls & step.wall) && isOpen(c + step.columns, r + step.rows)) {
+                nc = c + step.columns;
+                nr = r + step.rows;
             }
         }
         if (nc < 0) {

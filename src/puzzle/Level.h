@@ -15,7 +15,7 @@ class Square;
 class Level {
 public:
     // Parses one level block from the reader and builds the level. mazeSize and mazeCentre are the
-    // set's maze area in world units.
+    // set's maze area in world units. The reader's level is the block's number in the file.
     Level(LevelReader& reader, Vec3 mazeSize, Vec3 mazeCentre);
     ~Level();
     Level(const Level&) = delete;
@@ -35,6 +35,8 @@ public:
     void reset();
     // Creates the seven templates from the shape table (slot n at templates[n - 1]).
     void buildTemplates();
+    // Maze squares and the matter cells of the block and the templates: what the level costs to hold.
+    long long cellCount() const;
     // The depth-first search of isSolved from the square (column, row), without recursion.
     // visited is indexed column * rows + row, columns * rows entries; it is marked as the search goes.
     bool findPath(int column, int row, std::vector<char>& visited) const;
@@ -47,6 +49,11 @@ public:
 
     // Largest number of columns, and of rows, a level file may ask for.
     static constexpr int largestSide = 256;
+
+    // Where the level's block stands in the file: its number among the blocks, counted from 1
+    // (levels left out count too), and the line of its columns value.
+    int blockNumber = 0;
+    int blockLine = 0;
 
     int columns = 0;
     int rows = 0;

@@ -24,7 +24,7 @@ constexpr std::size_t longestNumber = 120;
 
 } // namespace
 
-LevelReader::LevelReader(std::istream& in, const char* name) : in(in), name(name) {}
+LevelReader::LevelReader(std::istream& in, const char* name, DiagnosticSink& sink) : in(in), name(name), sink(sink) {}
 
 int LevelReader::next()
 {
@@ -149,11 +149,23 @@ bool LevelReader::readLine(std::string& text, std::size_t keep)
     return true;
 }
 
-void LevelReader::report(int atLine, const std::string& message) const
+void LevelReader::report(int atLine, const std::string& message)
 {
-    if (atLine > 0)
-        std::printf("%s:%d: %s\n", name, atLine, message.c_str());
-    else
-        std::printf("%s: %s\n", name, message.c_str());
-    std::fflush(stdout);
+    if (++complaintCount <= mostReported)
+        sink.report(name, Diagnostic{atLine, message});
+}
+
+void LevelReader::stop(int atLine, const std::string& message)
+{
+    finish();
+    ++complaintCount;
+    sink.report(name, Diagnostic{atLine, message});
+}
+
+void LevelReader::finish()
+{
+    if (summarised || complaintCount <= mostReported)
+        return;
+    summarised = true;
+    sink.report(name, Diagnostic{0, "... and " + std::to_string(complaintCount - mostReported) + " more problems"});
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "puzzle/DiagnosticSink.h"
+
 #include <cstddef>
 #include <istream>
 #include <string>
@@ -9,7 +11,8 @@
 class LevelReader {
 public:
     // name is how messages call the file; the caller's text, not copied, valid while this reader is.
-    LevelReader(std::istream& in, const char* name);
+    // Complaints go to sink, which must outlive the reader.
+    LevelReader(std::istream& in, const char* name, DiagnosticSink& sink);
 
     // Formatted reads: white space (line breaks included) is skipped first. False when no number
     // stands there; value is then unchanged. Ints saturate at the int range.
@@ -34,9 +37,20 @@ public:
     // line feed, its last line.
     int line() const;
 
-    // One line on standard output, "file:line: message", flushed. Line 0 names no line.
-    void report(const std::string& message) const { report(line(), message); }
-    void report(int atLine, const std::string& message) const;
+    // One complaint to the sink, about the current line or the given one (0: the whole file).
+    // Past the first mostReported, complaints are only counted, and one line says how many.
+    void report(const std::string& message) { report(line(), message); }
+    void report(int atLine, const std::string& message);
+    // The complaint that ends the reading: always said, last.
+    void stop(const std::string& message) { stop(line(), message); }
+    void stop(int atLine, const std::string& message);
+    // Ends the reading: "... and N more problems" when some complaints went unsaid.
+    void finish();
+    // Every complaint made, those left unsaid included.
+    int complaints() const { return complaintCount; }
+
+    // A file full of mistakes is told about in this many lines and a summary, not line by line.
+    static constexpr int mostReported = 100;
 
     // What is being read, for messages: the 1-based number of the level block (0 in the header) and
     // the level count of the header.
@@ -49,7 +63,10 @@ private:
     void skipSpace();
 
     std::istream& in;
-    const char* name; // not owned; see the constructor
+    const char* name;     // not owned; see the constructor
+    DiagnosticSink& sink; // not owned; see the constructor
+    int complaintCount = 0;
+    bool summarised = false;
     int currentLine = 1;
     bool lastWasLineFeed = false;
     bool readAny = false;

@@ -10,10 +10,8 @@
 
 namespace {
 
-// A level file asks for at most this many levels, and the whole set holds at most this many
-// squares: short rows cost a few bytes of file per 256 closed squares.
+// A level file asks for at most this many levels.
 constexpr int mostLevels = 10000;
-constexpr long long mostSquares = 1 << 20;
 
 std::string shown(float value)
 {
@@ -24,21 +22,22 @@ std::string shown(float value)
 
 } // namespace
 
-LevelSet::LevelSet(const char* path)
+LevelSet::LevelSet(const char* path, DiagnosticSink& sink)
 {
     std::ifstream file(path);
-    LevelReader reader(file, path);
-    if (!file.is_open()) {
-        reader.report(0, "cannot open the level file");
-        return;
-    }
-    read(reader);
+    LevelReader reader(file, path, sink);
+    if (!file.is_open())
+        reader.stop(0, "cannot open the level file");
+    else
+        read(reader);
+    complaints = reader.complaints();
 }
 
-LevelSet::LevelSet(std::istream& in, const char* displayName)
+LevelSet::LevelSet(std::istream& in, const char* displayName, DiagnosticSink& sink)
 {
-    LevelReader reader(in, displayName);
+    LevelReader reader(in, displayName, sink);
     read(reader);
+    complaints = reader.complaints();
 }
 
 LevelSet::~LevelSet()
@@ -50,53 +49,58 @@ LevelSet::~LevelSet()
 
 void LevelSet::read(LevelReader& reader)
 {
+    readLevels(reader);
+    reader.finish();
+}
+
+void LevelSet::readLevels(LevelReader& reader)
+{
     static const char* const headerNames[4] = {"maze centre x", "maze centre y", "maze area width",
                                                "maze area height"};
     float header[4] = {0, 0, 0, 0};
     for (int k = 0; k < 4; ++k) {
         if (reader.atEnd()) {
             if (reader.ioError())
-                reader.report(0, "cannot read the level file");
+                reader.stop(0, "cannot read the level file");
             else if (reader.untouched())
-                reader.report(0, "the level file is empty");
+                reader.stop(0, "the level file is empty");
             else
-                reader.report("the file ends before the " + std::string(headerNames[k]));
+                reader.stop("the file ends before the " + std::string(headerNames[k]));
             return;
         }
         if (!reader.readFloat(header[k])) {
-            reader.report("cannot read the " + std::string(headerNames[k]) + " (a number)");
+            reader.stop("cannot read the " + std::string(headerNames[k]) + " (a number)");
             return;
         }
         if (!std::isfinite(header[k]) || (k >= 2 && !(header[k] > 0))) {
-            reader.report("the " + std::string(headerNames[k]) + " is " + shown(header[k]) +
-                          (k >= 2 ? "; it must be above 0" : ""));
+            reader.stop("the " + std::string(headerNames[k]) + " is " + shown(header[k]) +
+                        (k >= 2 ? "; it must be above 0" : ""));
             return;
         }
     }
 
     int count = 0;
     if (reader.atEnd()) {
-        reader.report("the file ends before the level count");
+        reader.stop("the file ends before the level count");
         return;
     }
     if (!reader.readInt(count)) {
-        reader.report("cannot read the level count (a whole number)");
+        reader.stop("cannot read the level count (a whole number)");
         return;
     }
     if (count < 0 || count > mostLevels) {
-        reader.report("level count " + std::to_string(count) + "; a file holds 0 to " +
-                      std::to_string(mostLevels) + " levels");
+        reader.stop("level count " + std::to_string(count) + "; a file holds 0 to " +
+                    std::to_string(mostLevels) + " levels");
         return;
     }
+    blockCount = count;
     mazeCentre = Vec3{header[0], header[1], 0};
     mazeSize = Vec3{header[2], header[3], 0};
 
     reader.levelCount = count;
-    long long squares = 0;
+    long long cells = 0;
     for (int n = 1; n <= count; ++n) {
         reader.level = n;
-        reader.atEnd();
-        const int blockLine = reader.line();
         Level* level = new Level(reader, mazeSize, mazeCentre);
         if (level->outcome == Level::Outcome::skipped) {
             delete level;
@@ -106,14 +110,15 @@ void LevelSet::read(LevelReader& reader)
             delete level;
             return;
         }
-        squares += static_cast<long long>(level->columns) * level->rows;
-        if (squares > mostSquares) {
-            reader.report(blockLine, "level " + std::to_string(n) + ": the levels would hold more than " +
-                          std::to_string(mostSquares) + " squares; reading stops");
+        // Every cell costs memory on each entry into play, however few bytes of file it took.
+        cells += level->cellCount();
+        if (cells > mostCells) {
+            reader.stop(level->blockLine, "level " + std::to_string(n) + ": the levels would hold more than " +
+                        std::to_string(mostCells) + " cells; reading stops");
             delete level;
             return;
         }
-        levels.push_back(level);
+        levels.push_back(level); // the set owns it from here
     }
 }
 

@@ -1,20 +1,23 @@
 #pragma once
 
 #include "math/Vec3.h"
+#include "puzzle/ConsoleSink.h"
 
 #include <istream>
 #include <vector>
 
+class DiagnosticSink;
 class Level;
 class LevelReader;
 
 // Every level of the level file, in file order, and the one being played.
 class LevelSet {
 public:
-    // Reads the whole file and builds every level.
-    explicit LevelSet(const char* path);
+    // Reads the whole file and builds every level. Mistakes in the file go to sink; the game's
+    // default prints them.
+    explicit LevelSet(const char* path, DiagnosticSink& sink = ConsoleSink::standardOutput);
     // Reads a level file from any stream; displayName is how messages call it (not kept).
-    LevelSet(std::istream& in, const char* displayName);
+    LevelSet(std::istream& in, const char* displayName, DiagnosticSink& sink = ConsoleSink::standardOutput);
     ~LevelSet(); // deletes every level, first to last
     LevelSet(const LevelSet&) = delete;
     LevelSet& operator=(const LevelSet&) = delete;
@@ -33,9 +36,17 @@ public:
     int currentIndex = 0;
     Vec3 mazeCentre; // world units, from the file's header
     Vec3 mazeSize;   // world units, from the file's header
+    // The level count of the file's header: the blocks it announces, playable or not.
+    int blockCount = 0;
+    // How many mistakes reading found, those the reader left unsaid included.
+    int complaints = 0;
+
+    // A set holds at most this many cells: maze squares, block slots and template cells alike.
+    static constexpr long long mostCells = 1 << 18;
 
 private:
-    // Reads the header and every level block. A mistake in the file is reported on standard output;
-    // reading stops at the first block that cannot be read, keeping the levels before it.
+    // Reads the header and every level block, reporting each mistake to the reader's sink; reading
+    // stops at the first block that cannot be read, keeping the levels before it.
     void read(LevelReader& reader);
+    void readLevels(LevelReader& reader);
 };

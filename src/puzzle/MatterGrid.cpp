@@ -2,6 +2,7 @@
 
 #include "anim/Parallel.h"
 #include "math/GridCell.h"
+#include "puzzle/Footprint.h"
 #include "puzzle/Matter.h"
 #include "puzzle/Shape.h"
 
@@ -68,40 +69,24 @@ bool MatterGrid::slotUnder(const Shape& templateShape, int column, int row, int&
 
 Shape* MatterGrid::cut(const Shape& templateShape)
 {
-    const auto& stencil = templateShape.cells;
-    // A cut is all or nothing: every template cell must find matter before any is taken.
+    // A cut is all or nothing: every template cell must find matter of its own before any is taken.
+    Footprint footprint;
     for (int c = 0; c < templateShape.columns; ++c) {
         for (int r = 0; r < templateShape.rows; ++r) {
-            if (!stencil[c][r])
+            if (!templateShape.cells[c][r])
                 continue;
             int gc = 0;
             int gr = 0;
-            if (!slotUnder(templateShape, c, r, gc, gr) || !cells[gc][gr])
+            if (!slotUnder(templateShape, c, r, gc, gr) || !cells[gc][gr] || !footprint.add(c, r, gc, gr))
                 return nullptr;
-            // Two template cells over one block cell would leave the piece a cell short.
-            for (int pc = 0; pc <= c; ++pc) {
-                for (int pr = 0; pr < (pc == c ? r : templateShape.rows); ++pr) {
-                    int oc = 0;
-                    int orow = 0;
-                    if (stencil[pc][pr] && slotUnder(templateShape, pc, pr, oc, orow) && oc == gc && orow == gr)
-                        return nullptr;
-                }
-            }
         }
     }
 
     Shape* piece = new Shape(templateShape.columns, templateShape.rows, cellSize, templateShape.targetAngle(), false);
-    for (int c = 0; c < templateShape.columns; ++c) {
-        for (int r = 0; r < templateShape.rows; ++r) {
-            if (!stencil[c][r])
-                continue;
-            int gc = 0;
-            int gr = 0;
-            if (slotUnder(templateShape, c, r, gc, gr) && cells[gc][gr]) {
-                piece->setCell(cells[gc][gr], c, r);
-                cells[gc][gr] = nullptr;
-            }
-        }
+    for (const Footprint::Cell& at : footprint.cells) {
+        // The matter passes from the block to the piece.
+        piece->setCell(cells[at.gridColumn][at.gridRow], at.shapeColumn, at.shapeRow);
+        cells[at.gridColumn][at.gridRow] = nullptr;
     }
     return piece;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "math/Vec3.h"
+#include "puzzle/Maze.h"
 #include "render/Sprite.h"
 
 class Matter;
@@ -8,9 +9,9 @@ class Matter;
 // One maze cell: its tile picture, and the matter laid onto it, if any.
 class Square : public Sprite {
 public:
-    static constexpr int closed = 16;
-    static constexpr int start = 17;
-    static constexpr int end = 18;
+    static constexpr int closed = maze::closed;
+    static constexpr int start = maze::start;
+    static constexpr int end = maze::end;
 
     Square(int kind, Vec3 scale, Vec3 position);
     ~Square(); // deletes the occupant
@@ -23,9 +24,6 @@ public:
     // is given again). The matter takes the square's position, scale and rotation. Returns matter.
     Matter* setOccupant(Matter* matter);
 
-    // Wall bits for placing: the kind for 0..15, 10 for start and end, 0 otherwise.
-    int effectiveWalls() const;
-
     Matter* occupant = nullptr; // owned
-    int kind;                   // 0..15 wall mask, 16 closed, 17 start, 18 end
+    int kind;                   // a wall mask, or closed, start or end (Maze.h)
 };

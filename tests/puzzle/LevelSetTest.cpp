@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -262,15 +263,83 @@ TEST(LevelSetTest, MissingAndUnreadableFiles)
     EXPECT_EQ(folder.set->count(), 0);
 }
 
-TEST(LevelSetTest, AWholeSetHoldsAtMostAMillionSquares)
+TEST(LevelSetTest, AWholeSetHoldsAtMostAQuarterMillionCells)
 {
-    // 256 x 256 levels of blank rows, a few bytes of file for 65536 squares: 16 fit, the 17th stops
-    // the reading.
-    const auto got = leveltext::readFile(fixtures + "/bad/short-rows-everywhere.txt");
-    EXPECT_EQ(got.set->count(), 16);
-    const std::string last = got.output.substr(got.output.rfind('\n', got.output.size() - 2) + 1);
-    EXPECT_EQ(last, fixtures + "/bad/short-rows-everywhere.txt:4115: level 17: the levels would hold more than "
-                               "1048576 squares; reading stops\n");
+    // Each level holds its squares, a block of 10 x 4 and seven templates of 4 cells: a 2 x 1 level
+    // costs 2 + 40 + 28 = 70 cells, so 3744 of them fit under 262144 and the 3745th, on line
+    // 3 + 3744 * 2, stops the reading.
+    std::string tiny = "0 100 240 120\n10000\n";
+    for (int n = 0; n < 10000; ++n)
+        tiny += "2 1\n|SE|\n";
+    const auto many = read(tiny);
+    EXPECT_EQ(many.set->count(), 3744);
+    EXPECT_EQ(many.output, "level.txt:7491: level 3745: the levels would hold more than 262144 cells; reading stops\n");
+
+    // 256 x 256 levels of short rows, a few bytes of file for 65536 squares: three fit, and the
+    // fourth's complaint comes last, after the summary of the 4 x 256 short rows left unsaid.
+    const auto big = leveltext::readFile(fixtures + "/bad/short-rows-everywhere.txt");
+    EXPECT_EQ(big.set->count(), 3);
+    ASSERT_EQ(big.diagnostics.items.size(), 102u);
+    EXPECT_EQ(big.diagnostics.items[100].text, "... and " + std::to_string(4 * 256 - 100) + " more problems");
+    EXPECT_EQ(big.diagnostics.items[101].line, 774);
+    EXPECT_EQ(big.diagnostics.items[101].text, "level 4: the levels would hold more than 262144 cells; reading stops");
+    EXPECT_EQ(big.set->complaints, 4 * 256 + 1);
+}
+
+TEST(LevelSetTest, AFileFullOfMistakesIsToldInAHundredLinesAndASummary)
+{
+    // 250 rows too short, then no start and no end: 251 complaints.
+    const auto got = read("0 100 20 2500\n1\n2 250\n" + std::string(251, '\n'));
+    EXPECT_EQ(got.set->count(), 0);
+    EXPECT_EQ(got.set->complaints, 251);
+    ASSERT_EQ(got.diagnostics.items.size(), 101u);
+    EXPECT_EQ(got.diagnostics.items[0].line, 4);
+    EXPECT_EQ(got.diagnostics.items[0].text, "level 1, row 1: 0 characters, a row of 2 cells needs at least 4");
+    EXPECT_EQ(got.diagnostics.items[99].line, 103);
+    EXPECT_EQ(got.diagnostics.items[100].line, 0);
+    EXPECT_EQ(got.diagnostics.items[100].text, "... and 151 more problems");
+    EXPECT_EQ(got.output.substr(got.output.rfind('\n', got.output.size() - 2) + 1),
+              "level.txt: ... and 151 more problems\n");
+}
+
+TEST(LevelSetTest, EveryLevelKnowsWhereItsBlockStands)
+{
+    // Blocks on lines 3, 6, 9, 12 and 15; the first and the fourth are left out.
+    const std::string text = "0 100 240 80\n5\n"
+                             "3 1\n|00E|\n\n"
+                             "3 1\n|S0E|\n\n"
+                             "3 1\n|SE0|\n\n"
+                             "3 1\n|S00|\n\n"
+                             "3 1\n|0SE|\n";
+    const auto got = read(text);
+    EXPECT_EQ(got.output, "level.txt:3: level 1: no start square (S); the level is left out\n"
+                          "level.txt:12: level 4: no end square (E); the level is left out\n");
+    EXPECT_EQ(got.set->blockCount, 5);
+    ASSERT_EQ(got.set->count(), 3);
+    const int numbers[3] = {2, 3, 5};
+    const int lines[3] = {6, 9, 15};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(got.set->levels[i]->blockNumber, numbers[i]) << i;
+        EXPECT_EQ(got.set->levels[i]->blockLine, lines[i]) << i;
+    }
+}
+
+TEST(LevelSetTest, TheGamePrintsExactlyWhatTheReaderCollects)
+{
+    // The game's own sink, on standard output, against the collected diagnostics.
+    const std::string text = "0 100 400 300\n3\n4 1\n|000E|\n4 3\n|S00E|\n|00|\n|0000|\n2 x\n";
+    const bool decoding = TextureCache::decoding;
+    TextureCache::decoding = false;
+    std::istringstream in(text);
+    testing::internal::CaptureStdout();
+    LevelSet printed(in, "level.txt");
+    const std::string output = testing::internal::GetCapturedStdout();
+    TextureCache::decoding = decoding;
+    EXPECT_EQ(output, "level.txt:3: level 1: no start square (S); the level is left out\n"
+                      "level.txt:7: level 2, row 2: 4 characters, a row of 4 cells needs at least 6\n"
+                      "level.txt:9: level 3: cannot read the number of rows\n");
+    EXPECT_EQ(output, read(text).output);
+    EXPECT_EQ(printed.count(), 1);
 }
 
 // Every level a set keeps is whole: a square in every entry, one start and one end where its cells say.

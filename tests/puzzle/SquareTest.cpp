@@ -43,11 +43,26 @@ TEST(SquareTest, TileWindows)
     }
 }
 
-TEST(SquareTest, EffectiveWalls)
+TEST(SquareTest, TheTwoWallRules)
 {
-    const int expected[19] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0, 10, 10};
-    for (int kind = 0; kind < 19; ++kind)
-        EXPECT_EQ(Square(kind, Vec3{1, 1, 1}, Vec3{}).effectiveWalls(), expected[kind]) << kind;
+    // Kinds 0..15 are their own walls; start (17) and end (18) are walled top (2) and bottom (8).
+    // A closed square (16) stops no piece, and no path ever leaves it.
+    const int placing[19] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0, 10, 10};
+    const int path[19] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 15, 10, 10};
+    for (int kind = 0; kind < 19; ++kind) {
+        EXPECT_EQ(maze::wallsThatStopPlacing(kind), placing[kind]) << kind;
+        EXPECT_EQ(maze::wallsThatStopThePath(kind), path[kind]) << kind;
+    }
+    EXPECT_EQ(Square::closed, 16);
+    EXPECT_EQ(Square::start, 17);
+    EXPECT_EQ(Square::end, 18);
+    // The path search tries left, right, up, down; each step is closed by the wall on its side.
+    const int steps[4][3] = {{-1, 0, 4}, {1, 0, 1}, {0, -1, 2}, {0, 1, 8}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(maze::neighbours[i].columns, steps[i][0]) << i;
+        EXPECT_EQ(maze::neighbours[i].rows, steps[i][1]) << i;
+        EXPECT_EQ(maze::neighbours[i].wall, steps[i][2]) << i;
+    }
 }
 
 TEST(SquareTest, TheOccupantTakesTheSquaresPlace)

@@ -100,6 +100,13 @@ INSTANTIATE_TEST_SUITE_P(
         FixtureCase{"closed-route.txt", 1, {"error: not solvable"}},
         FixtureCase{"bad-layout.txt", 1, {"level 1: error: cells are 48.00 x 60.00 units, not square", "level 2: error: matter block lies under shape button"}},
         FixtureCase{"malformed.txt", 1, {"malformed.txt:6:"}},
+        // Levels left out first and in the middle: the others keep their own numbers and lines.
+        FixtureCase{"left-out.txt", 1, {"left-out.txt:3: level 1: no start square (S); the level is left out\n",
+                                        "left-out.txt:15: level 3: no end square (E); the level is left out\n",
+                                        "left-out.txt:9: level 2: 5 x 5, solvable with 1 piece\n",
+                                        "left-out.txt:21: level 4: error: not solvable",
+                                        "left-out.txt:27: level 5: 5 x 5, solvable with 2 pieces\n",
+                                        "3 levels, 3 errors, 0 warnings"}},
         FixtureCase{"does-not-exist.txt", 1, {"cannot open the file"}}),
     [](const ::testing::TestParamInfo<FixtureCase>& info) {
         std::string name = info.param.file;

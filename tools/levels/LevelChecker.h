@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 class Level;
 class LevelSet;
@@ -9,20 +10,26 @@ class LevelSet;
 // level, `solve` shows how one level is solved.
 class LevelChecker {
 public:
-    // Reports go to out; the reader's own diagnostics go to standard output as in the game.
+    // Every report goes to out, the reader's complaints first, as the game words them.
     explicit LevelChecker(std::FILE* out);
 
     // Exit status: 0 when every level is well formed and solvable, 1 otherwise.
     int check(const char* path);
-    // levelNumber counts from 1. Exit status: 0 when a solution was printed, 1 when the level has
-    // none or the file is bad, 2 when there is no such level.
+    // levelNumber counts the file's level blocks from 1, as check names them. Exit status: 0 when a
+    // solution was printed, 1 when the level has none or the file is bad, 2 when there is no such level.
     int solve(const char* path, int levelNumber);
 
     int errors = 0;   // of the last command
     int warnings = 0; // of the last command
 
 private:
+    // Reads the file once through the game's reader and prints its complaints, counted as errors.
+    // Null (owned by the caller otherwise) when the file cannot be opened.
     LevelSet* read(const char* path);
+    // Warns of each wall that one of its two squares records and the other does not.
+    void checkWalls(const std::string& at, const Level& level);
+    // "file:line: level n", where the level's block starts.
+    static std::string where(const char* path, const Level& level);
 
     std::FILE* out; // not owned; stays open while the checker is used
 };

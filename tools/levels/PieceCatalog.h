@@ -1,5 +1,7 @@
 #pragma once
 
+#include "puzzle/ShapeTable.h"
+
 #include <vector>
 
 // The seven templates in every orientation a quarter turn can give them, as grid offsets
@@ -7,6 +9,9 @@
 // as the game does.
 class PieceCatalog {
 public:
+    static constexpr int templates = ShapeTable::count;
+    static constexpr int cellsPerPiece = ShapeTable::cellsPerShape;
+
     struct Cell {
         int column;
         int row;
@@ -15,7 +20,7 @@ public:
     struct Orientation {
         int templateIndex; // 0..6, shape button templateIndex + 1
         int angle;         // degrees, 0, 90, 180 or 270: the first target angle giving this layout
-        Cell cells[4];     // sorted by column, then row
+        Cell cells[cellsPerPiece]; // sorted by column, then row
         int columns;       // width of the layout in cells
         int rows;          // height of the layout in cells
     };
@@ -31,9 +36,7 @@ public:
 
     // The template's slot cells (column, row of the template grid) in their table order, and the
     // grid offset each lands on at the angle, before the shift to 0. Used to aim a real shape.
-    static void slotOffsets(int templateIndex, int angle, Cell slots[4], Cell landed[4]);
-
-    static constexpr int templates = 7;
+    static void slotOffsets(int templateIndex, int angle, Cell slots[cellsPerPiece], Cell landed[cellsPerPiece]);
 
 private:
     std::vector<Orientation> all;

@@ -1,6 +1,7 @@
 #include "SolutionPrinter.h"
 
 #include "puzzle/Level.h"
+#include "puzzle/Maze.h"
 #include "puzzle/MatterGrid.h"
 #include "puzzle/Square.h"
 
@@ -13,10 +14,10 @@ char letter(size_t piece)
     return static_cast<char>(piece < 26 ? 'A' + piece : 'a' + (piece - 26) % 26);
 }
 
-std::string cellList(const PieceCatalog::Cell cells[4])
+std::string cellList(const PieceCatalog::Cell cells[PieceCatalog::cellsPerPiece])
 {
     std::string text;
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < PieceCatalog::cellsPerPiece; ++i)
         text += (i ? " (" : "(") + std::to_string(cells[i].column) + "," + std::to_string(cells[i].row) + ")";
     return text;
 }
@@ -32,13 +33,13 @@ std::string SolutionPrinter::print(const Level& level, const Solver::Solution& s
         for (const PieceCatalog::Cell& c : solution.pieces[i].cells)
             owner[static_cast<size_t>(c.column * rows + c.row)] = letter(i);
     }
-    auto walls = [&](int c, int r) { return level.squares[c][r]->effectiveWalls(); };
-    // A wall shows when either side records it; the check warns when only one does.
+    auto walls = [&](int c, int r) { return maze::wallsThatStopPlacing(level.squares[c][r]->kind); };
+    // A wall shows when either side records it, as for placing; the check warns when only one does.
     auto wallRight = [&](int c, int r) {
-        return c + 1 >= columns || (walls(c, r) & 1) || (walls(c + 1, r) & 4);
+        return c + 1 >= columns || (walls(c, r) & maze::rightWall) || (walls(c + 1, r) & maze::leftWall);
     };
     auto wallBelow = [&](int c, int r) {
-        return r + 1 >= rows || (walls(c, r) & 8) || (walls(c, r + 1) & 2);
+        return r + 1 >= rows || (walls(c, r) & maze::bottomWall) || (walls(c, r + 1) & maze::topWall);
     };
 
     std::string out = "+";
@@ -51,10 +52,10 @@ std::string SolutionPrinter::print(const Level& level, const Solver::Solution& s
         for (int c = 0; c < columns; ++c) {
             const int kind = level.squares[c][r]->kind;
             const char mark = owner[static_cast<size_t>(c * rows + r)];
-            if (kind == Square::closed) {
+            if (kind == maze::closed) {
                 line += mark ? std::string("#") + mark + "#" : "###";
             } else {
-                line += kind == Square::start ? 'S' : kind == Square::end ? 'E' : ' ';
+                line += kind == maze::start ? 'S' : kind == maze::end ? 'E' : ' ';
                 line += mark ? mark : '.';
                 line += ' ';
             }

@@ -1,7 +1,8 @@
 // How the solver works.
 //
 // A level is solved when the filled squares hold a route from the start to the end: each step
-// leaves a filled, non-closed square through a side its own walls leave open. Pieces may be laid
+// leaves a filled square through a side the walls that stop the path leave open (a closed square
+// has none). Pieces may be laid
 // in any order and anywhere their cells are free and no wall runs between two of them, so a
 // solution is just a set of disjoint valid placements; their templates must also fit together in
 // one 10 x 4 block (BlockPacker), in any orientation, since a piece can be turned in hand.
@@ -26,30 +27,39 @@
 
 namespace {
 
-constexpr int rightWall = 1;
-constexpr int topWall = 2;
-constexpr int leftWall = 4;
-constexpr int bottomWall = 8;
-constexpr int closedKind = 16;
 constexpr int far = 1 << 29;
+// What a node's walk has made of a square.
+constexpr char unseen = 0;
+constexpr char walked = 1;   // on the route built so far
+constexpr char weighed = 2;  // on its frontier, its placements counted
+constexpr int cellsPerPiece = PieceCatalog::cellsPerPiece;
+
+// Pieces it takes at least to fill this many squares.
+int piecesFor(int squares)
+{
+    return (squares + cellsPerPiece - 1) / cellsPerPiece;
+}
 
 } // namespace
 
-Solver::Solver(const PieceCatalog& catalog, BlockPacker& packer, int columns, int rows,
-               std::vector<int> kinds, std::vector<int> placeWalls, int start, int end, int maxPieces)
-    : catalog(catalog), packer(packer), columns(columns), rows(rows), kinds(std::move(kinds)),
-      placeWalls(std::move(placeWalls)), start(start), end(end), maxPieces(maxPieces)
+Solver::Solver(const PieceCatalog& catalog, BlockPacker& packer, int columns, int rows, std::vector<int> kinds,
+               int start, int end, int maxPieces)
+    : catalog(catalog), packer(packer), columns(columns), rows(rows), start(start), end(end), maxPieces(maxPieces)
 {
     const int squares = columns * rows;
+    for (int kind : kinds) {
+        pathWalls.push_back(maze::wallsThatStopThePath(kind));
+        placingWalls.push_back(maze::wallsThatStopPlacing(kind));
+    }
     placementsAt.assign(squares, {});
     coverable.assign(squares, 0);
     filled.assign(squares, 0);
     forbidden.assign(squares, 0);
     stack.reserve(squares);
-    seen.assign(squares, 0);
+    seen.assign(squares, unseen);
     distance.assign(squares, far);
-    layer.reserve(4 * squares + 4);
-    nextLayer.reserve(4 * squares + 4);
+    layer.reserve(maze::neighbourCount * (squares + 1));
+    nextLayer.reserve(maze::neighbourCount * (squares + 1));
 
     const auto& orientations = catalog.orientations();
     for (int oi = 0; oi < static_cast<int>(orientations.size()); ++oi) {
@@ -57,18 +67,17 @@ Solver::Solver(const PieceCatalog& catalog, BlockPacker& packer, int columns, in
         for (int bc = 0; bc + o.columns <= columns; ++bc) {
             for (int br = 0; br + o.rows <= rows; ++br) {
                 Placement p{oi, {}};
-                for (int i = 0; i < 4; ++i)
+                for (int i = 0; i < cellsPerPiece; ++i)
                     p.cells[i] = (bc + o.cells[i].column) * rows + br + o.cells[i].row;
                 // No two cells of a piece on the two sides of a wall, whichever side records it.
                 bool acrossWall = false;
-                for (int i = 0; i < 4 && !acrossWall; ++i) {
-                    for (int j = 0; j < 4 && !acrossWall; ++j) {
-                        const int a = p.cells[i];
-                        const int b = p.cells[j];
-                        const int m = this->placeWalls[a];
-                        acrossWall = (b == a + rows && (m & rightWall)) || (b == a - rows && (m & leftWall)) ||
-                                     (b == a - 1 && a % rows != 0 && (m & topWall)) ||
-                                     (b == a + 1 && b % rows != 0 && (m & bottomWall));
+                for (int i = 0; i < cellsPerPiece && !acrossWall; ++i) {
+                    const PieceCatalog::Cell a = o.cells[i];
+                    const int walls = placingWalls[p.cells[i]];
+                    for (const maze::Step& step : maze::neighbours) {
+                        const PieceCatalog::Cell b{a.column + step.columns, a.row + step.rows};
+                        for (int j = 0; j < cellsPerPiece && !acrossWall; ++j)
+                            acrossWall = (walls & step.wall) && o.cells[j].column == b.column && o.cells[j].row == b.row;
                     }
                 }
                 if (acrossWall)
@@ -84,21 +93,17 @@ Solver::Solver(const PieceCatalog& catalog, BlockPacker& packer, int columns, in
     }
 }
 
-int Solver::exitMask(int square) const
+void Solver::exits(int u, int next[maze::neighbourCount]) const
 {
-    const int kind = kinds[square];
-    return kind == 17 || kind == 18 ? topWall | bottomWall : kind;
-}
-
-void Solver::exits(int u, int next[4]) const
-{
-    const int m = exitMask(u);
+    const int walls = pathWalls[u];
     const int c = u / rows;
     const int r = u % rows;
-    next[0] = c > 0 && !(m & leftWall) ? u - rows : -1;
-    next[1] = c + 1 < columns && !(m & rightWall) ? u + rows : -1;
-    next[2] = r > 0 && !(m & topWall) ? u - 1 : -1;
-    next[3] = r + 1 < rows && !(m & bottomWall) ? u + 1 : -1;
+    for (int i = 0; i < maze::neighbourCount; ++i) {
+        const maze::Step& step = maze::neighbours[i];
+        const int nc = c + step.columns;
+        const int nr = r + step.rows;
+        next[i] = !(walls & step.wall) && nc >= 0 && nc < columns && nr >= 0 && nr < rows ? nc * rows + nr : -1;
+    }
 }
 
 bool Solver::usable(const Placement& p)
@@ -144,9 +149,7 @@ int Solver::lowerBound()
                 continue;
             if (u == end)
                 return k;
-            if (kinds[u] == closedKind)
-                continue;
-            int next[4];
+            int next[maze::neighbourCount];
             exits(u, next);
             for (int v : next) {
                 if (v < 0)
@@ -171,14 +174,14 @@ bool Solver::search(int budget)
         return false;
     }
     // Walk the route built so far.
-    std::fill(seen.begin(), seen.end(), 0);
+    std::fill(seen.begin(), seen.end(), unseen);
     stack.clear();
     int frontierBest = -1;
     int frontierChoices = 1 << 30;
     auto consider = [&](int square) {
-        if (filled[square] || forbidden[square] || seen[square])
+        if (filled[square] || forbidden[square] || seen[square] != unseen)
             return;
-        seen[square] = 2;
+        seen[square] = weighed;
         int choices = 0;
         for (int pi : placementsAt[square])
             choices += usable(placements[pi]) ? 1 : 0;
@@ -188,7 +191,7 @@ bool Solver::search(int budget)
         }
     };
     if (filled[start]) {
-        seen[start] = 1;
+        seen[start] = walked;
         stack.push_back(start);
         while (!stack.empty()) {
             const int u = stack.back();
@@ -198,24 +201,22 @@ bool Solver::search(int budget)
                 best = laid;
                 return true;
             }
-            if (kinds[u] == closedKind)
-                continue;
-            int next[4];
+            int next[maze::neighbourCount];
             exits(u, next);
             for (int v : next) {
-                if (v < 0 || seen[v] == 1)
+                if (v < 0 || seen[v] == walked)
                     continue;
                 if (filled[v]) {
-                    seen[v] = 1;
+                    seen[v] = walked;
                     stack.push_back(v);
                 }
             }
         }
         // Second pass for the frontier, now that every walked square is known.
         for (int u = 0; u < columns * rows; ++u) {
-            if (seen[u] != 1 || u == end || kinds[u] == closedKind)
+            if (seen[u] != walked || u == end)
                 continue;
-            int next[4];
+            int next[maze::neighbourCount];
             exits(u, next);
             for (int v : next)
                 if (v >= 0)
@@ -227,7 +228,7 @@ bool Solver::search(int budget)
     if (budget == 0 || frontierBest < 0)
         return false;
     const int need = lowerBound();
-    if (need >= far || (need + 3) / 4 > budget)
+    if (need >= far || piecesFor(need) > budget)
         return false;
 
     const int f = frontierBest;
@@ -266,13 +267,13 @@ Solver::Result Solver::solve(Solution& solution)
         why = "no route of squares that pieces can fill joins the start to the end";
         return Result::Unsolvable;
     }
-    if ((need + 3) / 4 > maxPieces) {
+    if (piecesFor(need) > maxPieces) {
         why = "the shortest route takes " + std::to_string(need) + " squares, more than the block's " +
-              std::to_string(4 * maxPieces) + " cells";
+              std::to_string(cellsPerPiece * maxPieces) + " cells";
         return Result::Unsolvable;
     }
     bool found = false;
-    for (int budget = (need + 3) / 4; budget <= maxPieces && !found && !gaveUp; ++budget)
+    for (int budget = piecesFor(need); budget <= maxPieces && !found && !gaveUp; ++budget)
         found = search(budget);
     if (!found) {
         why = "no " + std::to_string(maxPieces) + " pieces or fewer, cut from one block, join the start to the end";
@@ -284,7 +285,7 @@ Solver::Result Solver::solve(Solution& solution)
         const Placement& p = placements[pi];
         const PieceCatalog::Orientation& o = catalog.orientations()[p.orientation];
         Piece piece{o.templateIndex, o.angle, {}};
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < cellsPerPiece; ++i)
             piece.cells[i] = PieceCatalog::Cell{p.cells[i] / rows, p.cells[i] % rows};
         solution.pieces.push_back(piece);
         ++used[o.templateIndex];

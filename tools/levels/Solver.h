@@ -2,6 +2,7 @@
 
 #include "BlockPacker.h"
 #include "PieceCatalog.h"
+#include "puzzle/Maze.h"
 
 #include <string>
 #include <vector>
@@ -15,7 +16,7 @@ public:
     struct Piece {
         int templateIndex;           // 0..6
         int angle;                   // target angle the piece is laid with, degrees
-        PieceCatalog::Cell cells[4]; // maze squares (column, row), row 0 at the top
+        PieceCatalog::Cell cells[PieceCatalog::cellsPerPiece]; // maze squares (column, row), row 0 at the top
     };
     struct Solution {
         std::vector<Piece> pieces;           // in the order they are laid
@@ -23,11 +24,10 @@ public:
     };
     enum class Result { Solved, Unsolvable, GaveUp };
 
-    // kinds and placeWalls are indexed column * rows + row. placeWalls are the wall bits placing
-    // tests (Square::effectiveWalls); kinds give the path's exits (0..15 masks, 16 closed,
-    // 17 start, 18 end). maxPieces is what one block supplies.
-    Solver(const PieceCatalog& catalog, BlockPacker& packer, int columns, int rows,
-           std::vector<int> kinds, std::vector<int> placeWalls, int start, int end, int maxPieces);
+    // kinds are the squares' kinds (Maze.h), indexed column * rows + row; both wall rules follow
+    // from them. start and end are square indices. maxPieces is what one block supplies.
+    Solver(const PieceCatalog& catalog, BlockPacker& packer, int columns, int rows, std::vector<int> kinds,
+           int start, int end, int maxPieces);
 
     Result solve(Solution& solution);
 
@@ -42,23 +42,22 @@ public:
 private:
     struct Placement {
         int orientation; // index into the catalog's orientations
-        int cells[4];    // square indices
+        int cells[PieceCatalog::cellsPerPiece]; // square indices
     };
 
     bool search(int budget);
     int lowerBound();
-    int exitMask(int square) const;
-    // The squares a path may step to from this one, in the game's order (left, right, up, down);
+    // The squares a path may step to from this one, in the game's order (maze::neighbours);
     // -1 where a wall or the edge is in the way.
-    void exits(int square, int next[4]) const;
+    void exits(int square, int next[maze::neighbourCount]) const;
     bool usable(const Placement& p);
 
     const PieceCatalog& catalog; // not owned; outlives the solver
     BlockPacker& packer;         // not owned; outlives the solver
     int columns;
     int rows;
-    std::vector<int> kinds;
-    std::vector<int> placeWalls;
+    std::vector<int> pathWalls;    // per square, the walls that stop the path
+    std::vector<int> placingWalls; // per square, the walls that stop placing
     int start;
     int end;
     int maxPieces;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "math/Matrix4.h"
+#include "puzzle/DiagnosticList.h"
 #include "puzzle/Level.h"
 #include "puzzle/LevelSet.h"
 #include "puzzle/Matter.h"
@@ -40,18 +41,19 @@ inline std::string file(const std::vector<std::string>& rows)
 
 struct Read {
     std::unique_ptr<LevelSet> set;
-    std::string output; // what reading printed
+    DiagnosticList diagnostics;
+    std::string output; // the diagnostics as the game prints them
 };
 
-// Reads the text through the real reader, catching what it prints. Pictures are not decoded.
+// Reads the text through the real reader, collecting its complaints. Pictures are not decoded.
 inline Read read(const std::string& text, const char* name = "level.txt")
 {
     const bool decoding = TextureCache::decoding;
     TextureCache::decoding = false;
     std::istringstream in(text);
-    testing::internal::CaptureStdout();
-    Read result{std::make_unique<LevelSet>(in, name), ""};
-    result.output = testing::internal::GetCapturedStdout();
+    Read result;
+    result.set = std::make_unique<LevelSet>(in, name, result.diagnostics);
+    result.output = result.diagnostics.text();
     TextureCache::decoding = decoding;
     return result;
 }
@@ -60,9 +62,9 @@ inline Read readFile(const std::string& path)
 {
     const bool decoding = TextureCache::decoding;
     TextureCache::decoding = false;
-    testing::internal::CaptureStdout();
-    Read result{std::make_unique<LevelSet>(path.c_str()), ""};
-    result.output = testing::internal::GetCapturedStdout();
+    Read result;
+    result.set = std::make_unique<LevelSet>(path.c_str(), result.diagnostics);
+    result.output = result.diagnostics.text();
     TextureCache::decoding = decoding;
     return result;
 }
