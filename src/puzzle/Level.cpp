@@ -6,6 +6,7 @@
 #include "puzzle/LevelReader.h"
 #include "puzzle/Matter.h"
 #include "puzzle/MatterGrid.h"
+#include "puzzle/PlayLayout.h"
 #include "puzzle/Shape.h"
 #include "puzzle/ShapeTable.h"
 #include "puzzle/Square.h"
@@ -128,8 +129,8 @@ Level::Level(LevelReader& reader, Vec3 mazeSize, Vec3 mazeCentre)
     const Vec3 corner = squares[0][rows - 1]->position;
     origin = Vec3{corner.x - cellSize * 0.5f, corner.y - cellSize * 0.5f, corner.z};
     buildTemplates();
-    matterGrid = new MatterGrid(10, 4, cellSize,
-                                Vec3{mazeCentre.x, mazeCentre.y - (rows * cellSize * 0.75f + 60), mazeCentre.z});
+    matterGrid = new MatterGrid(playLayout::blockColumns, playLayout::blockRows, cellSize,
+                                Vec3{mazeCentre.x, mazeCentre.y - playLayout::blockDrop(rows * cellSize), mazeCentre.z});
     outcome = Outcome::built;
 }
 
@@ -299,7 +300,7 @@ void Level::reset()
 {
     const Vec3 centre = matterGrid ? matterGrid->position : Vec3{};
     delete matterGrid;
-    matterGrid = new MatterGrid(10, 4, cellSize, centre);
+    matterGrid = new MatterGrid(playLayout::blockColumns, playLayout::blockRows, cellSize, centre);
     for (int c = 0; c < columns; ++c)
         for (int r = 0; r < rows; ++r)
             squares[c][r]->setOccupant(nullptr); // deletes the matter that was there

@@ -5,6 +5,7 @@
 #include "puzzle/Level.h"
 #include "puzzle/LevelSet.h"
 #include "puzzle/MatterGrid.h"
+#include "puzzle/PlayLayout.h"
 #include "puzzle/Shape.h"
 #include "puzzle/ShapeTable.h"
 #include "screens/Screens.h"
@@ -14,20 +15,6 @@
 #include <cstdio>
 
 namespace {
-
-struct ButtonPlace {
-    float x;
-    float y;
-};
-
-// Buttons 1, 2, 6 and 7 at the lower left, 3, 4 and 5 at the lower right.
-constexpr ButtonPlace buttonPlaces[ShapeTable::count] = {
-    {-320, -260}, {-310, -210}, {320, -160}, {290, -210}, {350, -210}, {-360, -160}, {-290, -160},
-};
-
-constexpr float buttonSize = 75;
-constexpr float resetSize = 96;
-constexpr Vec3 resetPosition{350, -45, 0};
 
 const float white[4] = {1, 1, 1, 1};
 const float buttonHover[4] = {1, 1, 0.75f, 1};
@@ -82,8 +69,9 @@ bool LiveMode::enter(State*)
 
     resetButton = Sprite();
     resetButton.setTexture("./img/reset.png");
+    const float resetSize = playLayout::resetButtonSize;
     resetButton.scale = Vec3{resetSize, resetSize, resetSize};
-    resetButton.position = resetPosition;
+    resetButton.position = Vec3{playLayout::resetButton.x, playLayout::resetButton.y, 0};
 
     levelSet = new LevelSet(levelFile);
     if (levelSet->finished()) {
@@ -94,8 +82,9 @@ bool LiveMode::enter(State*)
 
     for (int n = 0; n < ShapeTable::count; ++n) {
         Sprite* button = new Sprite();
-        button->scale = Vec3{buttonSize, buttonSize, buttonSize};
-        button->position = Vec3{buttonPlaces[n].x, buttonPlaces[n].y, 0};
+        const float size = playLayout::shapeButtonSize;
+        button->scale = Vec3{size, size, size};
+        button->position = Vec3{playLayout::shapeButtons[n].x, playLayout::shapeButtons[n].y, 0};
         button->setTexture(ShapeTable::entries[n].button);
         shapeButtons.push_back(button);
     }

@@ -49,9 +49,14 @@ TEMPLATES = [
     ["XX.", ".XX"],
 ]
 
-# Screen positions of the buttons in world units (x right, y up, origin at the centre).
+# The play screen's layout in world units (x right, y up, origin at the centre): a copy of the
+# game's, which a test holds to it. The trays of the background are drawn around these buttons.
 SHAPE_BUTTONS = [(-320, -260), (-310, -210), (320, -160), (290, -210), (350, -210), (-360, -160), (-290, -160)]
+SHAPE_BUTTON_SIZE = 75
 RESET_BUTTON = (350, -45)
+RESET_BUTTON_SIZE = 96
+BLOCK_COLUMNS, BLOCK_ROWS = 10, 4
+BLOCK_DROP = (0.75, 60)  # the block's centre lies 0.75 maze heights plus 60 below the maze's
 
 FULL = 1024          # full-screen pictures: 800 x 800 world units
 TILE = 256           # one wall tile of the 4 x 4 sheet
@@ -744,7 +749,7 @@ def mockup(img_dir, path):
         return Image.alpha_composite(screen, layer)
 
     screen = put(load("bg.jpg").crop((0, 128, 1024, 896)), 0, 0, 800, 600)
-    screen = put(load("reset.png"), 350, -45, 96, 96)
+    screen = put(load("reset.png"), RESET_BUTTON[0], RESET_BUTTON[1], RESET_BUTTON_SIZE, RESET_BUTTON_SIZE)
     maze = ["|6222223|", "|c8a0a89|", "|Sa20aa0E|", "|6830a223|"]
     maze = ["6223622a", "c0a90af3", "S0a2a80E", "c8a8a8a9"]
     cols, rows, area, centre = 8, 4, (320, 160), (0, 130)
@@ -774,17 +779,17 @@ def mockup(img_dir, path):
                 x = centre[0] - area[0] / 2 + cell / 2 + c * cell
                 y = centre[1] + area[1] / 2 - cell / 2 - r * cell
                 screen = put(piece, x, y, 40 + rnd.random() * 10, 40 + rnd.random() * 10, 0.6 + rnd.random() * 0.3, rnd.uniform(-30, 30))
-    block_y = centre[1] - (rows * cell * 0.75 + 60)
+    block_y = centre[1] - (rows * cell * BLOCK_DROP[0] + BLOCK_DROP[1])
     cut = {(0, 0), (1, 0), (0, 1), (1, 1), (6, 2), (7, 2), (7, 3), (8, 3)}
-    for c in range(10):
-        for r in range(4):
+    for c in range(BLOCK_COLUMNS):
+        for r in range(BLOCK_ROWS):
             if (c, r) in cut:
                 continue
-            x = (c - 4.5) * cell
-            y = block_y + (1.5 - r) * cell
+            x = (c - (BLOCK_COLUMNS - 1) / 2) * cell
+            y = block_y + ((BLOCK_ROWS - 1) / 2 - r) * cell
             screen = put(piece, x, y, 40 + rnd.random() * 10, 40 + rnd.random() * 10, 0.6 + rnd.random() * 0.3, rnd.uniform(-30, 30))
     for n, (x, y) in enumerate(SHAPE_BUTTONS):
-        screen = put(load("shape%d.png" % (n + 1)), x, y, 75, 75)
+        screen = put(load("shape%d.png" % (n + 1)), x, y, SHAPE_BUTTON_SIZE, SHAPE_BUTTON_SIZE)
     t = load("shape2a.png")
     screen = put(t, 2 * cell, block_y + 0 * cell, 3 * cell, 2 * cell)
     screen.convert("RGB").save(path)

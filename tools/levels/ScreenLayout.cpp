@@ -1,5 +1,7 @@
 #include "ScreenLayout.h"
 
+#include "puzzle/PlayLayout.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -44,8 +46,8 @@ void offScreen(const char* what, const ScreenLayout::Rect& r, std::vector<std::s
 
 void underButtons(const char* what, const ScreenLayout::Rect& r, std::vector<std::string>& out)
 {
-    for (int i = 0; i < 7; ++i) {
-        if (r.overlaps(ScreenLayout::buttons[i]))
+    for (int i = 0; i < ShapeTable::count; ++i) {
+        if (r.overlaps(ScreenLayout::button(i)))
             out.push_back(std::string(what) + format(" lies under shape button %.0f", i + 1));
     }
     if (r.overlaps(ScreenLayout::resetButton))
@@ -55,10 +57,14 @@ void underButtons(const char* what, const ScreenLayout::Rect& r, std::vector<std
 } // namespace
 
 const ScreenLayout::Rect ScreenLayout::screen{-400, -300, 400, 300};
-const ScreenLayout::Rect ScreenLayout::buttons[7] = {
-    square(-320, -260, 75), square(-310, -210, 75), square(320, -160, 75), square(290, -210, 75),
-    square(350, -210, 75),  square(-360, -160, 75), square(-290, -160, 75)};
-const ScreenLayout::Rect ScreenLayout::resetButton = square(350, -45, 96);
+const ScreenLayout::Rect ScreenLayout::resetButton =
+    square(playLayout::resetButton.x, playLayout::resetButton.y, playLayout::resetButtonSize);
+
+ScreenLayout::Rect ScreenLayout::button(int index)
+{
+    const playLayout::Place& at = playLayout::shapeButtons[index];
+    return square(at.x, at.y, playLayout::shapeButtonSize);
+}
 
 bool ScreenLayout::Rect::overlaps(const Rect& other) const
 {

@@ -37,6 +37,7 @@ public:
     float cellHeight; // world units
 
     static const Rect screen;
-    static const Rect buttons[7]; // shape buttons 1 to 7
     static const Rect resetButton;
+    // Shape button index + 1.
+    static Rect button(int index);
 };
