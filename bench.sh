@@ -57,8 +57,8 @@ run level-check "$b/bench_level_check" --benchmark_min_time=0.5
 awk '/^checkCampaign/ {print "figure level_check_bench_ms " $2 " ms < 1000"}' "$results/level-check.txt" \
   | tee -a "$results/level-check.txt"
 run animation "$b/bench_animation" --benchmark_min_time=0.2
-if [ -x "$build/tests/bench_sound_start" ]; then
-  run sound-start "$build/tests/bench_sound_start" --benchmark_min_time=0.2
+if [ -x "$b/bench_sound_start" ]; then
+  run sound-start "$b/bench_sound_start" --benchmark_min_time=0.2
 fi
 
 echo

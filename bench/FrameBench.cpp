@@ -16,6 +16,8 @@
 #include "render/Sprite.h"
 #include "screens/Screens.h"
 
+#include "common/TestWindow.h"
+
 #include <GL/freeglut.h>
 
 #include <algorithm>
@@ -261,12 +263,7 @@ int main(int argc, char** argv)
     if (threads && std::strcmp(threads, "1") != 0)
         tag = "lpN";
 
-    glutInit(&argc, argv);
-    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-    glutInitWindowSize(800, 600);
-    glutCreateWindow("Orvandel");
-    view.depth = -50;
-    view.reshape(800, 600);
+    TestWindow::open(800, 600);
     glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
     glShadeModel(GL_SMOOTH);
     glDisable(GL_CULL_FACE);

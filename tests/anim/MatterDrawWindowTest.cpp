@@ -4,7 +4,9 @@
 #include "puzzle/Shape.h"
 #include "puzzle/ShapeTable.h"
 
-#include <GL/freeglut.h>
+#include "common/TestWindow.h"
+
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -26,16 +28,7 @@ class MatterDrawWindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        int argc = 1;
-        char name[] = "matter-draw-test";
-        char* argv[] = {name, nullptr};
-        glutInit(&argc, argv);
-        glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-        glutInitWindowSize(800, 600);
-        glutCreateWindow("matter draw test");
-        view.depth = -50;
-        view.reshape(800, 600);
-        glDisable(GL_DEPTH_TEST);
+        TestWindow::open();
         Sprite first; // the first Sprite with a context builds the unit quad for all that follow
     }
 

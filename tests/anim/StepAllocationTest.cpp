@@ -6,56 +6,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
+#include "common/AllocationCounter.h"
 
-// The global operator new/delete of this test program (test_anim only: the window tests load GL
-// drivers that bring their own allocator). Allocations are counted while counting is set.
-namespace {
-
-bool counting = false;
-long allocations = 0;
-
-void* allocate(std::size_t size)
-{
-    if (counting)
-        ++allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-
-void startCounting()
-{
-    allocations = 0;
-    counting = true;
-}
-
-long stopCounting()
-{
-    counting = false;
-    return allocations;
-}
-
-} // namespace
-
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-
+// This program counts its allocations (tests/common/AllocationCounter.cpp replaces operator new).
 namespace {
 
 TEST(StepAllocationTest, CounterSeesAllocations)
 {
-    static int* volatile kept; // volatile, so the compiler cannot drop the new/delete pair
-    startCounting();
-    kept = new int(3);
-    const long counted = stopCounting();
-    delete kept;
-    EXPECT_EQ(counted, 1);
+    EXPECT_TRUE(AllocationCounter::sees());
 }
 
 TEST(StepAllocationTest, ThousandFramesOfAFullBlockAndATemplateAllocateNothing)
@@ -67,7 +25,7 @@ TEST(StepAllocationTest, ThousandFramesOfAFullBlockAndATemplateAllocateNothing)
     for (const auto& cell : entry.cells)
         held.setCell(new Matter, cell[0], cell[1]);
 
-    startCounting();
+    AllocationCounter::start();
     for (int frame = 0; frame < 1000; ++frame) {
         if (frame % 100 == 0)
             held.turn(frame % 200 == 0 ? 90.0f : -90.0f);
@@ -75,7 +33,7 @@ TEST(StepAllocationTest, ThousandFramesOfAFullBlockAndATemplateAllocateNothing)
         held.update(0.016f);
         block.update(0.016f);
     }
-    const long allocations = stopCounting();
+    const long allocations = AllocationCounter::stop();
     EXPECT_EQ(allocations, 0);
     EXPECT_NE(block.cells[9][3]->animation->loopsDone, 0); // the groups did wrap on the way
 }

@@ -169,6 +169,11 @@ struct ExitKey {
     int modifiers;
 };
 
+void PrintTo(const ExitKey& k, std::ostream* out)
+{
+    *out << k.name;
+}
+
 class ExitKeyTest : public ::testing::TestWithParam<ExitKey> {};
 
 // The exit keys end the process with status 0 before any screen sees them.

@@ -1,56 +1,19 @@
 #pragma once
 
+#include "common/Process.h"
+#include "common/ScratchDir.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
-// Test helpers for driving the real game: a child process with captured output, its window on
-// the test's X server, screenshots and synthetic input through XTest.
+// Test helpers for driving the real game: its window on the test's X server, screenshots and
+// synthetic input through XTest. Only programs that look at a window or drive the game link these
+// (they need the X development files); scratch folders and child processes have headers of their own.
 namespace GameSession {
 
 // An X window id (kept free of Xlib's macros, which clash with the test framework).
 using Window = unsigned long;
-
-// A scratch folder under /tmp, removed when the object goes.
-class ScratchDir {
-public:
-    ScratchDir();
-    ~ScratchDir();
-    const std::string& path() const { return path_; }
-    // Copies a file (or a whole folder, recursively) into the scratch folder under `name`.
-    void copy(const std::string& from, const std::string& name) const;
-    void write(const std::string& name, const std::string& text) const;
-
-private:
-    std::string path_;
-};
-
-// The game binary (or any program) started in a working directory, stdout and stderr captured.
-class Process {
-public:
-    Process() = default;
-    ~Process(); // kills it if still running
-    Process(const Process&) = delete;
-    Process& operator=(const Process&) = delete;
-
-    // Extra environment entries are "NAME=value".
-    bool start(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
-               const std::vector<std::string>& extraEnv = {});
-    bool running();
-    // The exit status (or 128 + signal), or -1 if it did not end within the timeout.
-    int wait(double timeoutSeconds);
-    void kill();
-    // Everything printed so far.
-    std::string output() const;
-    // Waits until the output contains the text.
-    bool waitForOutput(const std::string& text, double timeoutSeconds) const;
-    int pid() const { return pid_; }
-
-private:
-    int pid_ = -1;
-    int status_ = -1;
-    std::string outputPath_;
-};
 
 struct Picture {
     int width = 0;
@@ -88,10 +51,5 @@ public:
 private:
     void* display_ = nullptr; // an Xlib Display, owned
 };
-
-void sleepSeconds(double seconds);
-
-// The whole file's bytes; empty when it cannot be read.
-std::string readFile(const std::string& path);
 
 } // namespace GameSession

@@ -1,3 +1,16 @@
+# Ownership under a leak checker: the puzzle tests that build, move and delete matter, shapes and
+# blocks. Valgrind and sanitizers do not mix.
+find_program(ORVANDEL_VALGRIND valgrind)
+if(ORVANDEL_VALGRIND AND NOT ORVANDEL_SANITIZE AND TARGET test_puzzle)
+  add_test(NAME valgrind_puzzle_ownership
+    COMMAND ${ORVANDEL_VALGRIND} --leak-check=full --error-exitcode=1 --errors-for-leak-kinds=definite,indirect
+      --suppressions=${CMAKE_CURRENT_SOURCE_DIR}/valgrind.supp
+      $<TARGET_FILE:test_puzzle> --gtest_filter=*Ownership*:MatterTest.*:MatterGridTest.*:ShapeTest.*:CutTest.*:CutFitTest.*
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(valgrind_puzzle_ownership PROPERTIES
+    LABELS "leak;puzzle" TIMEOUT 600 ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+endif()
+
 # The level reader's fuzzer: the broken level files as regression cases, then a bounded pass.
 if(ORVANDEL_FUZZ)
   add_executable(fuzz_level_file ${CMAKE_CURRENT_LIST_DIR}/fuzz/LevelFileFuzz.cpp)

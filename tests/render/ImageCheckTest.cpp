@@ -1,6 +1,6 @@
 #include "render/ImageCheck.h"
 
-#include "common/GameSession.h"
+#include "common/ScratchDir.h"
 
 #include <gtest/gtest.h>
 

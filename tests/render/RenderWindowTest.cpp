@@ -2,9 +2,10 @@
 #include "render/Sprite.h"
 #include "render/TextureCache.h"
 
-#include "common/GameSession.h"
+#include "common/ScratchDir.h"
+#include "common/TestWindow.h"
 
-#include <GL/freeglut.h>
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -38,15 +39,7 @@ class RenderWindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        int argc = 1;
-        char name[] = "render-test";
-        char* argv[] = {name, nullptr};
-        glutInit(&argc, argv);
-        glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-        glutInitWindowSize(800, 600);
-        glutCreateWindow("render test");
-        view.reshape(800, 600);
-        glDisable(GL_DEPTH_TEST);
+        TestWindow::open();
     }
 
     // Reads one pixel of the back buffer, counted from the window's top-left corner.

@@ -9,7 +9,7 @@
 #include "screens/Screens.h"
 #include "sound/Fsound.h"
 
-#include "common/GameSession.h"
+#include "common/ScratchDir.h"
 
 #include <GL/freeglut.h>
 #include <SDL2/SDL.h>

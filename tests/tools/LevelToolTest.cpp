@@ -75,6 +75,11 @@ struct FixtureCase {
     std::vector<const char*> expected;
 };
 
+void PrintTo(const FixtureCase& c, std::ostream* out)
+{
+    *out << c.file;
+}
+
 class LevelToolFixtures : public ::testing::TestWithParam<FixtureCase> {};
 
 TEST_P(LevelToolFixtures, CheckReportsWhatTheFileHolds)
