@@ -5,10 +5,13 @@
 
 #include <GL/gl.h>
 
+#include <cmath>
+
 Shape::Shape(int columns, int rows, float cellSize, float angle, bool isTemplate)
     : turnInterval(nullptr), isTemplate(isTemplate), columns(columns), rows(rows), cellSize(cellSize),
       cells(columns > 0 ? columns : 0, std::vector<Matter*>(rows > 0 ? rows : 0, nullptr))
 {
+    angle = std::fmod(angle, fullTurn);
     rotation = angle;
     scale = Vec3{columns * cellSize, rows * cellSize, 1};
     turnInterval = new BlendInterval<Sprite, float>(turnSeconds, 1, this, &Sprite::setRotation,
@@ -70,7 +73,21 @@ void Shape::updateMatrix()
 
 void Shape::turn(float degrees)
 {
-    targetAngle() += degrees;
+    float target = turnInterval->to + degrees;
+    // Left to grow, the target would lose its quarter turns to float rounding after some 370,000
+    // turns one way. A whole turn back, for the picture too, shows the same thing.
+    if (target >= fullTurn || target <= -fullTurn) {
+        const float back = target > 0 ? -fullTurn : fullTurn;
+        target += back;
+        rotation += back;
+    }
+    // Should turns come faster than frames, the picture is left at most a turn behind, so its
+    // angle stays as exact as the target's.
+    if (rotation - target >= fullTurn)
+        rotation -= fullTurn;
+    else if (target - rotation >= fullTurn)
+        rotation += fullTurn;
+    turnInterval->to = target;
     turnInterval->start();
 }
 

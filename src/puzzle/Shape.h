@@ -14,6 +14,7 @@ class Matter;
 // draws its cells.
 class Shape final : public Sprite {
 public:
+    // angle is the shape's turn in degrees, kept within one turn like every later one.
     Shape(int columns, int rows, float cellSize, float angle, bool isTemplate);
     ~Shape(); // deletes the cells it still holds, then the turn interval
     Shape(const Shape&) = delete;
@@ -33,10 +34,12 @@ public:
     void update(float dt);
     void draw() override;
 
-    // Degrees; never wrapped. Lives in the turn interval's end value.
-    float& targetAngle() { return turnInterval->to; }
+    // Degrees, always within one turn (above -360, below 360). Lives in the turn interval's end
+    // value; only turn changes it.
     float targetAngle() const { return turnInterval->to; }
     // A quarter turn: degrees is +90 or -90. Turns the target at once and the picture over 0.15 s.
+    // A target that reaches a whole turn moves back by one, and the picture with it, unseen.
+    // The picture is never left a whole turn behind the target.
     void turn(float degrees);
 
     // Recomputes the matrix from position, target angle and offset.
@@ -55,4 +58,5 @@ public:
     Matrix4 matrix;
 
     static constexpr float turnSeconds = 0.15f; // seconds the picture takes for a quarter turn
+    static constexpr float fullTurn = 360;      // degrees
 };

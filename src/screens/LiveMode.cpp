@@ -192,7 +192,7 @@ void LiveMode::mouse(int button, int buttonState, int x, int y)
         sounds.play("cut");
         Shape* piece = level->matterGrid->cut(*inHand);
         if (piece)
-            inHand = piece; // the template goes back to its level untouched
+            inHand = piece; // this screen owns the piece; the template stays its level's, untouched
     }
 }
 

@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
+using leveltext::carry;
 using leveltext::read;
 
 // Centre (0, 100), area 400 x 300, 4 x 3 cells of 100.
@@ -145,14 +149,45 @@ TEST(LevelTest, UpdateAdvancesTheBlockAndTheOccupantsOnly)
     EXPECT_EQ(level.templates[0]->cells[0][0]->animation->time, 0.0f);
 }
 
-TEST(LevelTest, DeletingAFilledLevel)
+TEST(LevelOwnershipTest, DeletingAPlayedLevelDeletesWhatItOwnsAndNothingElse)
 {
-    // Occupants, templates and block go exactly once each; a sanitizer build sees any slip.
+    // Matter cut from the block and laid on the maze, squares filled by hand, a turned template
+    // and a piece still in hand: the level deletes its squares with their occupants, its templates
+    // and its block (gaps and all), each once; the piece in hand is not its to delete. The leak
+    // checkers see a cell freed twice or never; the piece, used after the level is gone, shows a
+    // cell freed that the level did not own.
     auto got = read(worked);
-    Level& level = *got.set->levels[0];
-    leveltext::fill(level, {"####", "#..#", "####"});
-    got.set.reset();
-    SUCCEED();
+    std::unique_ptr<LevelSet>& set = got.set;
+    Level& level = *set->levels[0];
+    MatterGrid& block = *level.matterGrid;
+    Shape& row = *level.templates[0];
+
+    // Template 1 over the block's top-left four slots, then over the maze's middle row.
+    carry(row, leveltext::pointerFor(row, 0, 0, leveltext::slotCentre(block, 0, 0)));
+    const std::vector<Matter*> taken = {block.cells[0][0], block.cells[1][0], block.cells[2][0], block.cells[3][0]};
+    std::unique_ptr<Shape> laid(block.cut(row));
+    ASSERT_NE(laid, nullptr);
+    carry(*laid, leveltext::pointerFor(*laid, 0, 0, leveltext::squareCentre(level, 0, 1)));
+    ASSERT_TRUE(level.place(*laid));
+    laid.reset();
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(level.squares[c][1]->occupant, taken[c]) << c;
+    leveltext::fill(level, {"####", "....", "##.."});
+
+    row.turn(90);
+    carry(row, leveltext::pointerFor(row, 0, 0, leveltext::slotCentre(block, 9, 3)));
+    std::unique_ptr<Shape> inHand(block.cut(row));
+    ASSERT_NE(inHand, nullptr);
+    EXPECT_EQ(leveltext::emptySlots(block), 8);
+    EXPECT_EQ(leveltext::filled(level), (std::vector<std::string>{"####", "####", "##.."}));
+
+    set.reset();
+    inHand->update(0.5f);
+    int cells = 0;
+    for (const auto& column : inHand->cells)
+        for (const Matter* matter : column)
+            cells += matter != nullptr && matter->animation->time > 0;
+    EXPECT_EQ(cells, 4);
 }
 
 } // namespace

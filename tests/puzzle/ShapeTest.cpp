@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -84,20 +86,37 @@ TEST(ShapeTest, TwoByTwoCellCentres)
     delete t;
 }
 
-TEST(ShapeTest, QuarterTurnsCountAndAreNeverWrapped)
+TEST(ShapeTest, QuarterTurnsCountWithinOneTurn)
 {
-    Shape s(4, 1, 40, 0, true);
-    const float turns[] = {90, 90, 90, -90};
-    for (float t : turns)
-        s.turn(t);
-    EXPECT_EQ(s.targetAngle(), 180.0f);
+    struct Case {
+        std::vector<float> turns;
+        float target;
+    };
+    const Case cases[] = {
+        {{90, 90, 90, -90}, 180},
+        {{90, 90, 90}, 270},
+        {{90, 90, 90, 90}, 0},   // a whole turn is no turn
+        {{90, 90, 90, 90, 90}, 90},
+        {{-90}, -90},
+        {{-90, -90, -90, -90}, 0},
+        {{-90, -90, -90, -90, -90, -90}, -180},
+        {{90, -90, -90, -90, -90}, -270},
+    };
+    for (const Case& c : cases) {
+        Shape s(4, 1, 40, 0, true);
+        for (float t : c.turns)
+            s.turn(t);
+        EXPECT_EQ(s.targetAngle(), c.target) << c.turns.size() << " turns";
+    }
     Shape full(4, 1, 40, 0, true);
     for (int k = 0; k < 4; ++k)
         full.turn(90);
-    EXPECT_EQ(full.targetAngle(), 360.0f);
     full.update(0);
     expectAt(full.cellPosition(0, 0), -60, 0, "full turn: same layout as at 0");
     expectAt(full.cellPosition(3, 0), 60, 0, "full turn: same layout as at 0");
+    // A shape made at any angle starts within one turn.
+    EXPECT_EQ(Shape(4, 1, 40, 450, true).targetAngle(), 90.0f);
+    EXPECT_EQ(Shape(4, 1, 40, -720, true).targetAngle(), 0.0f);
 }
 
 TEST(ShapeTest, CellsTurnAtOnceWhileTheDrawnRotationTakesItsTime)
@@ -210,6 +229,56 @@ TEST(ShapeOwnershipTest, DeletingAnEmptiedPieceDeletesNoMatter)
         m->animation->advance(0.016f);
         delete m;
     }
+}
+
+// Not in ShapeTest: the leak checker's run of ShapeTest.* need not make millions of turns.
+TEST(ShapeTurnTest, MillionsOfTurnsOneWayStayExact)
+{
+    for (float way : {90.0f, -90.0f}) {
+        Shape* t = buildTemplate(1, 40);
+        // One more than a multiple of four: the shape ends a quarter turn from where it began. No
+        // frame passes between the turns, so the picture also has the most to catch up.
+        for (int k = 0; k < 2400001; ++k)
+            t->turn(way);
+        EXPECT_LT(std::fabs(t->rotation - t->targetAngle()), 360.0f) << way;
+        EXPECT_EQ(t->targetAngle(), way) << way;
+        t->update(1);
+        EXPECT_EQ(t->rotation, way) << way;
+        // Template 1 stands upright: its cells share a column, 40 apart.
+        for (int c = 0; c < 4; ++c)
+            EXPECT_NEAR(t->cellPosition(c, 0).x, 0.0f, 1e-3f) << way << " cell " << c;
+        EXPECT_NEAR(std::fabs(t->cellPosition(0, 0).y - t->cellPosition(3, 0).y), 120.0f, 1e-3f) << way;
+        delete t;
+    }
+}
+
+TEST(ShapeTurnTest, KeepingTheTargetWithinOneTurnShowsNothing)
+{
+    // The picture's rotation, frame by frame, against a linear blend of the unwrapped angles
+    // towards the running sum of the turns: the same picture means the same angle modulo 360.
+    Shape* t = buildTemplate(2, 40);
+    const float turns[] = {90, 90, 90, 90, 90, 90, -90, -90, -90, -90, -90, -90, -90, -90, -90, 90};
+    double shown = 0;  // the unwrapped rotation the player sees
+    double target = 0; // the unwrapped sum of the turns
+    double from = 0;
+    double elapsed = Shape::turnSeconds;
+    const float frame = 0.04f; // a turn comes before the last one is over
+    for (float turn : turns) {
+        from = shown;
+        target += turn;
+        elapsed = 0;
+        t->turn(turn);
+        for (int f = 0; f < 3; ++f) {
+            t->update(frame);
+            elapsed = std::min<double>(elapsed + frame, Shape::turnSeconds);
+            shown = from + (target - from) * elapsed / Shape::turnSeconds;
+            const double apart = std::remainder(t->rotation - shown, 360.0);
+            EXPECT_NEAR(apart, 0.0, 1e-3) << "after " << target << " degrees, frame " << f;
+            EXPECT_GT(t->targetAngle(), -360.0f);
+            EXPECT_LT(t->targetAngle(), 360.0f);
+        }
+    }
+    delete t;
 }
 
 } // namespace

@@ -17,15 +17,13 @@ int toGrid(float value)
 
 } // namespace
 
-void PieceCatalog::slotOffsets(int templateIndex, int angle, Cell slots[4], Cell landed[4])
+void PieceCatalog::slotOffsets(int templateIndex, int angle, Cell slots[cellsPerPiece], Cell landed[cellsPerPiece])
 {
     const ShapeTable::Entry& entry = ShapeTable::entries[templateIndex];
-    Shape shape(entry.columns, entry.rows, 1.0f, 0.0f, true);
-    for (int i = 0; i < 4; ++i)
+    Shape shape(entry.columns, entry.rows, 1.0f, static_cast<float>(angle), true);
+    for (int i = 0; i < cellsPerPiece; ++i)
         shape.setCell(new Matter, entry.cells[i][0], entry.cells[i][1]);
-    shape.targetAngle() = static_cast<float>(angle);
-    shape.updateMatrix();
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < cellsPerPiece; ++i) {
         slots[i] = Cell{entry.cells[i][0], entry.cells[i][1]};
         const Vec3 p = shape.cellPosition(slots[i].column, slots[i].row);
         // World y grows upwards, rows grow downwards.
@@ -35,8 +33,8 @@ void PieceCatalog::slotOffsets(int templateIndex, int angle, Cell slots[4], Cell
 
 PieceCatalog::Orientation PieceCatalog::layout(int templateIndex, int angle) const
 {
-    Cell slots[4];
-    Cell landed[4];
+    Cell slots[cellsPerPiece];
+    Cell landed[cellsPerPiece];
     slotOffsets(templateIndex, angle, slots, landed);
     Orientation o{};
     o.templateIndex = templateIndex;
@@ -47,7 +45,7 @@ PieceCatalog::Orientation PieceCatalog::layout(int templateIndex, int angle) con
         minColumn = std::min(minColumn, c.column);
         minRow = std::min(minRow, c.row);
     }
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < cellsPerPiece; ++i) {
         o.cells[i] = Cell{landed[i].column - minColumn, landed[i].row - minRow};
         o.columns = std::max(o.columns, o.cells[i].column + 1);
         o.rows = std::max(o.rows, o.cells[i].row + 1);

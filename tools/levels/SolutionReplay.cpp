@@ -24,8 +24,8 @@ void turnTo(Shape& shape, int angle)
 // Where the shape's first slot must go so that its cells land on base + their offsets.
 PieceCatalog::Cell firstSlotTarget(int templateIndex, int angle, PieceCatalog::Cell base, PieceCatalog::Cell& slot)
 {
-    PieceCatalog::Cell slots[4];
-    PieceCatalog::Cell landed[4];
+    PieceCatalog::Cell slots[PieceCatalog::cellsPerPiece];
+    PieceCatalog::Cell landed[PieceCatalog::cellsPerPiece];
     PieceCatalog::slotOffsets(templateIndex, angle, slots, landed);
     int minColumn = landed[0].column;
     int minRow = landed[0].row;
@@ -37,10 +37,10 @@ PieceCatalog::Cell firstSlotTarget(int templateIndex, int angle, PieceCatalog::C
     return PieceCatalog::Cell{base.column + landed[0].column - minColumn, base.row + landed[0].row - minRow};
 }
 
-PieceCatalog::Cell corner(const PieceCatalog::Cell cells[4])
+PieceCatalog::Cell corner(const PieceCatalog::Cell cells[PieceCatalog::cellsPerPiece])
 {
     PieceCatalog::Cell c = cells[0];
-    for (int i = 1; i < 4; ++i) {
+    for (int i = 1; i < PieceCatalog::cellsPerPiece; ++i) {
         c.column = std::min(c.column, cells[i].column);
         c.row = std::min(c.row, cells[i].row);
     }
