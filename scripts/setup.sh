@@ -11,7 +11,7 @@ packages=(
 if [ "${1:-}" = "--test" ]; then
   packages+=(
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth xdotool x11-utils imagemagick
+    xvfb xauth xdotool x11-utils imagemagick matchbox-window-manager openbox wmctrl
     sox libsox-fmt-mp3 lame python3 python3-pil fonts-dejavu-core
     clang libclang-rt-14-dev valgrind
   )

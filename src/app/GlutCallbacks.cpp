@@ -25,6 +25,7 @@ void reshape(int width, int height)
 void display()
 {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    view.clearBars();
     glPushMatrix();
     if (currentState)
         currentState->draw();

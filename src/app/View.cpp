@@ -2,34 +2,77 @@
 
 #include <GL/freeglut.h>
 
+#include <algorithm>
+
 View view;
 
 void View::reshape(int w, int h)
 {
     if (w < 1 || h < 1)
         return;
-    const int newHeight = static_cast<int>(w * 0.75);
+    // X refuses a side of 0 with an error that ends the program, and a 1-pixel-wide window asks for
+    // a height of 0.
+    const int fourToThree = static_cast<int>(w * 0.75);
+    const int askedHeight = std::max(1, fourToThree);
     if (resizeWindow)
-        resizeWindow(w, newHeight);
+        resizeWindow(w, askedHeight);
     else
-        glutReshapeWindow(w, newHeight);
-    width = w;
-    height = newHeight;
+        glutReshapeWindow(w, askedHeight);
 
-    glViewport(0, 0, w, newHeight);
+    // The largest 4:3 picture that fits the window as it is: the full width when the window is at
+    // least that tall, the full height otherwise.
+    windowWidth = w;
+    windowHeight = h;
+    if (fourToThree <= h) {
+        width = w;
+        height = askedHeight;
+    } else {
+        width = h * 4 / 3;
+        height = h;
+    }
+    left = (w - width) / 2;
+    const int bottom = (h - height) / 2;
+    top = h - height - bottom;
+
+    glViewport(left, bottom, width, height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glOrtho(0, w, 0, newHeight, 0, 100);
+    glOrtho(0, width, 0, height, 0, 100);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    glTranslatef(static_cast<float>(w / 2), static_cast<float>(newHeight / 2), depth);
+    glTranslatef(static_cast<float>(width / 2), static_cast<float>(height / 2), depth);
     // Lines pixel centres up with the quads' edges.
     glTranslatef(0.375f, 0.375f, 0);
-    glScalef(w / 800.0f, newHeight / 600.0f, 1);
+    glScalef(width / 800.0f, height / 600.0f, 1);
 }
 
 Vec3 View::toWorld(int x, int y) const
 {
     const float k = 800.0f / static_cast<float>(width);
-    return Vec3{x * k - 400.0f, 300.0f - y * k, 0};
+    return Vec3{(x - left) * k - 400.0f, 300.0f - (y - top) * k, 0};
+}
+
+void View::clearBars() const
+{
+    if (width == windowWidth && height == windowHeight)
+        return;
+    const int bottom = windowHeight - height - top;
+    const int right = windowWidth - width - left;
+    // (x, y, width, height) from the window's bottom-left corner, as GL counts.
+    const int bars[4][4] = {
+        {0, 0, left, windowHeight},
+        {left + width, 0, right, windowHeight},
+        {0, 0, windowWidth, bottom},
+        {0, bottom + height, windowWidth, top},
+    };
+    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT);
+    glClearColor(0, 0, 0, 1);
+    glEnable(GL_SCISSOR_TEST);
+    for (const auto& bar : bars) {
+        if (bar[2] > 0 && bar[3] > 0) {
+            glScissor(bar[0], bar[1], bar[2], bar[3]);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+    }
+    glPopAttrib();
 }

@@ -3,21 +3,35 @@
 #include "math/Vec3.h"
 
 // The window's size and the projection into world units: an 800 x 600 virtual screen, origin at
-// its centre, x right, y up, whatever the window's pixel size. The window is kept at 4:3.
+// its centre, x right, y up, whatever the window's pixel size.
+//
+// The window is asked to stay at 4:3, but a window manager may refuse (a maximized or full-screen
+// window, a manager that fills the screen). The picture is then drawn in the largest 4:3
+// rectangle centred in the window, with black bars beside it, and the pointer is mapped through
+// that same rectangle. A window that is 4:3 is the picture, with no bars.
 class View {
 public:
     constexpr View() = default;
 
-    // New window size in pixels. Ignored when either is below 1; otherwise the height becomes
-    // width * 0.75 and the projection is rebuilt.
+    // New window size in pixels. Ignored when either is below 1. Otherwise asks the window system
+    // for width x (width * 0.75), never less than 1 x 1, and rebuilds the projection for the
+    // window as it is now.
     void reshape(int width, int height);
 
-    // A GLUT pixel position (from the top-left, y down) in world units, z 0.
+    // A GLUT pixel position (from the window's top-left, y down) in world units, z 0.
     Vec3 toWorld(int x, int y) const;
 
-    int width = 800;  // pixels
-    int height = 600; // pixels
-    float depth = 0;  // z translation of the whole scene, world units; main sets -50
+    // Clears the bars around the picture to black; does nothing when the picture fills the window.
+    // Called after the frame's clear, so the picture itself keeps the usual clear colour.
+    void clearBars() const;
+
+    int width = 800;  // pixels, of the picture
+    int height = 600; // pixels, of the picture
+    int left = 0;     // pixels from the window's left edge to the picture's
+    int top = 0;      // pixels from the window's top edge to the picture's
+    int windowWidth = 800;
+    int windowHeight = 600;
+    float depth = 0; // z translation of the whole scene, world units; main sets -50
 
     // Asks the window system for a new window size; glutReshapeWindow by default (tests replace it).
     void (*resizeWindow)(int width, int height) = nullptr;

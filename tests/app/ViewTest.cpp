@@ -13,17 +13,42 @@ void recordResize(int w, int h)
     requestedHeight = h;
 }
 
-TEST(ViewTest, ReshapeKeepsFourToThree)
+// Window sizes a window manager may hand out, what the game asks for in return, and the 4:3
+// picture it draws meanwhile: (left, top) from the window's top-left corner, width x height.
+TEST(ViewTest, ReshapeAsksForFourToThreeAndDrawsTheLargestFourToThreeInside)
 {
-    View v;
-    v.resizeWindow = recordResize;
-    v.reshape(1000, 1000);
-    EXPECT_EQ(v.width, 1000);
-    EXPECT_EQ(v.height, 750);
-    EXPECT_EQ(requestedWidth, 1000);
-    EXPECT_EQ(requestedHeight, 750);
-    v.reshape(801, 100); // 600.75 truncates
-    EXPECT_EQ(v.height, 600);
+    struct Case {
+        int w, h;
+        int askW, askH;
+        int left, top, width, height;
+    };
+    const Case cases[] = {
+        {800, 600, 800, 600, 0, 0, 800, 600},         // already 4:3: the whole window
+        {801, 600, 801, 600, 0, 0, 801, 600},         // 600.75 truncates: as granted, the whole window
+        {1000, 750, 1000, 750, 0, 0, 1000, 750},
+        {1000, 1000, 1000, 750, 0, 125, 1000, 750},   // too tall: bars above and below
+        {1920, 1080, 1920, 1440, 240, 0, 1440, 1080}, // a screen-filling manager
+        {1920, 1061, 1920, 1440, 253, 0, 1414, 1061}, // maximized below a title bar
+        {1, 600, 1, 1, 0, 300, 1, 1},                 // narrowest: never ask for a height of 0
+        {3, 600, 3, 2, 0, 299, 3, 2},
+        {800, 1, 800, 600, 399, 0, 1, 1},             // flattest
+        {1, 1, 1, 1, 0, 0, 1, 1},
+        {32767, 32767, 32767, 24575, 0, 4096, 32767, 24575},
+    };
+    for (const Case& c : cases) {
+        View v;
+        v.resizeWindow = recordResize;
+        v.reshape(c.w, c.h);
+        const std::string where = std::to_string(c.w) + "x" + std::to_string(c.h);
+        EXPECT_EQ(requestedWidth, c.askW) << where;
+        EXPECT_EQ(requestedHeight, c.askH) << where;
+        EXPECT_EQ(v.left, c.left) << where;
+        EXPECT_EQ(v.top, c.top) << where;
+        EXPECT_EQ(v.width, c.width) << where;
+        EXPECT_EQ(v.height, c.height) << where;
+        EXPECT_EQ(v.windowWidth, c.w) << where;
+        EXPECT_EQ(v.windowHeight, c.h) << where;
+    }
 }
 
 TEST(ViewTest, ZeroSizesAreIgnored)
@@ -36,26 +61,32 @@ TEST(ViewTest, ZeroSizesAreIgnored)
     v.reshape(-5, -5);
     EXPECT_EQ(v.width, 800);
     EXPECT_EQ(v.height, 600);
+    EXPECT_EQ(v.windowWidth, 800);
     EXPECT_EQ(requestedWidth, -1);
 }
 
+// Pointer pixels map through the picture: its corners are the world's corners, whatever bars
+// surround it; a 4:3 window maps as width / 800 in both directions.
 TEST(ViewTest, ToWorldTable)
 {
     struct Case {
-        int width, x, y;
+        int w, h, x, y;
         float wx, wy;
     };
     const Case cases[] = {
-        {800, 0, 0, -400, 300},      {800, 400, 300, 0, 0},    {800, 800, 600, 400, -300},
-        {1000, 500, 375, 0, 0},      {1000, 0, 750, -400, -300}, {400, 100, 50, -200, 200},
+        {800, 600, 0, 0, -400, 300},       {800, 600, 400, 300, 0, 0},       {800, 600, 800, 600, 400, -300},
+        {1000, 750, 500, 375, 0, 0},       {1000, 750, 0, 750, -400, -300},  {400, 300, 100, 50, -200, 200},
+        {1920, 1080, 240, 0, -400, 300},   {1920, 1080, 960, 540, 0, 0},     {1920, 1080, 1680, 1080, 400, -300},
+        {1920, 1080, 0, 540, -533.333f, 0}, // on the left bar: beyond the world's edge
+        {1000, 1000, 0, 125, -400, 300},   {1000, 1000, 1000, 875, 400, -300},
     };
     for (const Case& c : cases) {
         View v;
-        v.width = c.width;
-        v.height = c.width * 3 / 4;
+        v.resizeWindow = recordResize;
+        v.reshape(c.w, c.h);
         const Vec3 p = v.toWorld(c.x, c.y);
-        EXPECT_FLOAT_EQ(p.x, c.wx) << c.width << " " << c.x;
-        EXPECT_FLOAT_EQ(p.y, c.wy) << c.width << " " << c.y;
+        EXPECT_NEAR(p.x, c.wx, 0.001) << c.w << "x" << c.h << " at " << c.x << "," << c.y;
+        EXPECT_NEAR(p.y, c.wy, 0.001) << c.w << "x" << c.h << " at " << c.x << "," << c.y;
         EXPECT_EQ(p.z, 0.0f);
     }
 }
