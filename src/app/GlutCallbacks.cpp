@@ -5,6 +5,8 @@
 #include "app/View.h"
 
 #include <GL/freeglut.h>
+#include <GL/glx.h>
+#include <X11/XKBlib.h>
 
 #include <cstdlib>
 
@@ -99,6 +101,16 @@ void registerAll()
     glutKeyboardUpFunc(keyboardUp);
     glutSpecialFunc(special);
     glutSpecialUpFunc(specialUp);
+
+    // A held key must give one release, when it is let go: a turn acts on each release, and the X
+    // server's auto-repeat sends a release with every repeat. Asked, the server repeats presses
+    // only. Where it cannot, freeglut drops a release while the key is still down, which misses
+    // the repeats that are still queued when the key comes up.
+    Bool detectable = False;
+    if (Display* display = glXGetCurrentDisplay())
+        XkbSetDetectableAutoRepeat(display, True, &detectable);
+    if (!detectable)
+        glutIgnoreKeyRepeat(1);
 }
 
 } // namespace GlutCallbacks

@@ -16,7 +16,8 @@ void special(int key, int x, int y);
 void specialUp(int key, int x, int y);
 
 // Registers all of the above with GLUT, in the order reshape, display, idle, mouse, motion,
-// passive motion, keyboard, keyboard up, special, special up.
+// passive motion, keyboard, keyboard up, special, special up. A key held down then gives one
+// release, when it is let go, whatever the server's auto-repeat.
 void registerAll();
 
 // GLUT's modifier state; replaceable by tests (glutGetModifiers only answers inside a callback).

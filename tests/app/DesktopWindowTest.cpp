@@ -3,6 +3,7 @@
 #include <IL/il.h>
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -14,8 +15,8 @@
 
 // The real game on a desktop like a player's: an X server of 1920 x 1080 with a real window
 // manager that fills the screen (matchbox) or maximizes on request (openbox, driven by wmctrl),
-// and windows as narrow and flat as they get. Each test starts its own server, so the screen size
-// and the manager are its own.
+// windows as narrow and flat as they get, and a key held down under the server's own
+// auto-repeat. Each test starts its own server, so the screen size and the manager are its own.
 namespace {
 
 using namespace GameSession;
@@ -419,6 +420,75 @@ TEST(DesktopWindowTest, NarrowestAndFlattestWindowsLeaveTheGameRunning)
         d.screen->tap("Escape");
         EXPECT_EQ(d.game.wait(20), 0) << d.game.output();
     }
+}
+
+// The server's auto-repeat (on, 660 ms then 25 a second, as Xvfb starts) turns a held key into a
+// stream of presses and releases. Holding "z" for 2 s still turns the shape in hand once, when
+// the key is let go: nothing turns while it is held, and it ends where one tap leaves it.
+TEST(DesktopWindowTest, HeldKeyTurnsOnceOnRelease)
+{
+    Desktop d;
+    ASSERT_NO_FATAL_FAILURE(d.start(1024, 768, ""));
+    const Rect r{0, 0, 800, 600};
+    {
+        Display* x = XOpenDisplay(d.display.c_str());
+        ASSERT_NE(x, nullptr);
+        XKeyboardState keyboard;
+        XGetKeyboardControl(x, &keyboard);
+        XCloseDisplay(x);
+        ASSERT_EQ(keyboard.global_auto_repeat, AutoRepeatModeOn) << "the server does not repeat keys";
+    }
+    auto clickAt = [&](float wx, float wy) {
+        const Point at = pixelOf(r, wx, wy);
+        d.screen->click(d.window, at.x, at.y);
+        sleepSeconds(0.4);
+    };
+    // The T of shape button 2 has four different quarter turns; carried to an empty corner.
+    clickAt(0, 0);
+    clickAt(0, 0);
+    clickAt(-310, -210);
+    const Point place = pixelOf(r, -280, 200);
+    d.screen->moveTo(d.window, place.x, place.y);
+    sleepSeconds(0.4);
+    auto region = [&](const Picture& p) {
+        Picture part;
+        part.width = 200;
+        part.height = 200;
+        for (int y = place.y - 100; y < place.y + 100; ++y)
+            for (int x = place.x - 100; x < place.x + 100; ++x) {
+                const Picture::Pixel c = p.at(x, y);
+                part.rgb.insert(part.rgb.end(), {uint8_t(c.r), uint8_t(c.g), uint8_t(c.b)});
+            }
+        return part;
+    };
+    auto differ = [](const Picture& a, const Picture& b) {
+        long sum = 0;
+        for (size_t i = 0; i < a.rgb.size(); ++i)
+            sum += std::abs(int(a.rgb[i]) - int(b.rgb[i]));
+        return double(sum) / a.rgb.size();
+    };
+    const Picture flat = region(d.shot());
+    d.screen->tap("z");
+    sleepSeconds(0.5);
+    const Picture once = region(d.shot());
+    ASSERT_GT(differ(flat, once), 3) << "a tap did not turn the shape";
+    d.screen->tap("x");
+    sleepSeconds(0.5);
+    ASSERT_LT(differ(flat, region(d.shot())), 1) << "x did not turn it back";
+
+    d.screen->key("z", true);
+    sleepSeconds(1.2);
+    const Picture held1 = region(d.shot());
+    sleepSeconds(0.5);
+    const Picture held2 = region(d.shot());
+    sleepSeconds(0.3);
+    d.screen->key("z", false);
+    sleepSeconds(0.5);
+    const Picture released = region(d.shot());
+    EXPECT_LT(differ(flat, held1), 1) << "the shape turned while the key was held";
+    EXPECT_LT(differ(flat, held2), 1) << "the shape turned while the key was held";
+    EXPECT_LT(differ(once, released), 1) << "the release did not leave exactly one quarter turn";
+    saveOnFailure(d, "held-key");
 }
 
 } // namespace
