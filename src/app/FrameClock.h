@@ -20,13 +20,7 @@ struct FrameClock {
 
     static void tick();
 
-    // Time sources, replaceable by tests. Defaults: a steady clock counted from program start in
-    // nanoseconds, and GLUT's elapsed milliseconds. A frequency source that returns false means
-    // "no counter".
-    static bool (*queryFrequency)(int64_t* ticksPerSecond);
-    static int64_t (*queryCounter)();
-    static int (*elapsedMilliseconds)();
-
+    // Reads the time through Seams::queryFrequency, queryCounter and elapsedMilliseconds.
     // Back to the never-ticked state (tests).
     static void reset();
 };

@@ -1,5 +1,7 @@
 #include "sound/Fsound.h"
 
+#include "app/Seams.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -19,15 +21,6 @@ struct FsoundSample {
     // Owned; a repeat's stream, decoded while it plays. Null for one-shots and in a silent layer.
     Mix_Music* music;
 };
-
-bool FsoundCallLog::recording = false;
-int FsoundCallLog::count = 0;
-char FsoundCallLog::lines[FsoundCallLog::capacity][FsoundCallLog::lineLength] = {};
-
-void FsoundCallLog::clear()
-{
-    count = 0;
-}
 
 namespace {
 
@@ -56,17 +49,17 @@ struct Layer {
 Layer layer;
 FsoundSample samples[sampleCapacity];
 
+// Tells the test seam, if one listens, what the layer was asked.
 void logCall(const char* format, ...)
 {
-    if (!FsoundCallLog::recording)
+    if (!Seams::soundCall)
         return;
-    if (FsoundCallLog::count < FsoundCallLog::capacity) {
-        va_list arguments;
-        va_start(arguments, format);
-        vsnprintf(FsoundCallLog::lines[FsoundCallLog::count], FsoundCallLog::lineLength, format, arguments);
-        va_end(arguments);
-    }
-    ++FsoundCallLog::count;
+    char line[1024];
+    va_list arguments;
+    va_start(arguments, format);
+    vsnprintf(line, sizeof line, format, arguments);
+    va_end(arguments);
+    Seams::soundCall(line);
 }
 
 void quitSdlIfUnused()

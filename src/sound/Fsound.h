@@ -44,16 +44,3 @@ bool FSOUND_StopSound(int channelHandle);
 // Stops every sound, frees every sample (their handles become invalid) and closes the device.
 // Safe when never started, and twice.
 void FSOUND_Close();
-
-// What the layer was asked, one text line per call with its arguments ("FSOUND_StopSound 0"),
-// for tests. Off in the game.
-struct FsoundCallLog {
-    static constexpr int capacity = 128;
-    static constexpr int lineLength = 112;
-    static bool recording;
-    // Calls recorded since clear; calls beyond capacity are counted but not kept.
-    static int count;
-    static char lines[capacity][lineLength];
-
-    static void clear();
-};

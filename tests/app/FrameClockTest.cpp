@@ -1,4 +1,5 @@
 #include "app/FrameClock.h"
+#include "app/Seams.h"
 
 #include <gtest/gtest.h>
 
@@ -11,22 +12,22 @@ class FrameClockTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        saved = {FrameClock::queryFrequency, FrameClock::queryCounter, FrameClock::elapsedMilliseconds};
+        saved = {Seams::queryFrequency, Seams::queryCounter, Seams::elapsedMilliseconds};
         FrameClock::reset();
         fakeCount = 5000000000LL; // the counter's origin is its own
         fakeMilliseconds = 1234;
-        FrameClock::queryFrequency = [](int64_t* f) {
+        Seams::queryFrequency = [](int64_t* f) {
             *f = 1000000000;
             return true;
         };
-        FrameClock::queryCounter = [] { return fakeCount; };
-        FrameClock::elapsedMilliseconds = [] { return fakeMilliseconds; };
+        Seams::queryCounter = [] { return fakeCount; };
+        Seams::elapsedMilliseconds = [] { return fakeMilliseconds; };
     }
     void TearDown() override
     {
-        FrameClock::queryFrequency = saved.f;
-        FrameClock::queryCounter = saved.c;
-        FrameClock::elapsedMilliseconds = saved.m;
+        Seams::queryFrequency = saved.f;
+        Seams::queryCounter = saved.c;
+        Seams::elapsedMilliseconds = saved.m;
         FrameClock::reset();
     }
     struct {
@@ -72,7 +73,7 @@ TEST_F(FrameClockTest, WholeSecondsTruncate)
 
 TEST_F(FrameClockTest, MillisecondFallbackWithoutCounter)
 {
-    FrameClock::queryFrequency = [](int64_t*) { return false; };
+    Seams::queryFrequency = [](int64_t*) { return false; };
     FrameClock::tick();
     EXPECT_EQ(FrameClock::frequency, 0);
     EXPECT_EQ(FrameClock::delta, 0.0f);

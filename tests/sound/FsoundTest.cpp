@@ -1,9 +1,11 @@
 #include "sound/Fsound.h"
+#include "sound/support/CallLog.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -16,8 +18,7 @@ protected:
     void TearDown() override
     {
         FSOUND_Close();
-        FsoundCallLog::recording = false;
-        FsoundCallLog::clear();
+        CallLog::stop();
     }
     static FsoundSample* load(const std::string& file, unsigned mode)
     {
@@ -149,17 +150,15 @@ TEST_F(FsoundTest, CloseEndsEveryHandleAndTheLayerStartsAgain)
 
 TEST_F(FsoundTest, CallLogKeepsEachCallWithItsArguments)
 {
-    FsoundCallLog::recording = true;
-    FsoundCallLog::clear();
+    CallLog::start();
     FSOUND_SetMinHardwareChannels(1000000);
     FSOUND_Init(44100, 32, 0);
     FSOUND_StopSound(0);
     FSOUND_Close();
-    ASSERT_EQ(FsoundCallLog::count, 4);
-    EXPECT_STREQ(FsoundCallLog::lines[0], "FSOUND_SetMinHardwareChannels 1000000");
-    EXPECT_STREQ(FsoundCallLog::lines[1], "FSOUND_Init 44100 32 0");
-    EXPECT_STREQ(FsoundCallLog::lines[2], "FSOUND_StopSound 0");
-    EXPECT_STREQ(FsoundCallLog::lines[3], "FSOUND_Close");
+    CallLog::stop();
+    EXPECT_EQ(CallLog::lines, (std::vector<std::string>{"FSOUND_SetMinHardwareChannels 1000000",
+                                                         "FSOUND_Init 44100 32 0", "FSOUND_StopSound 0",
+                                                         "FSOUND_Close"}));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "sound/Fsound.h"
 #include "sound/SoundBank.h"
+#include "sound/support/CallLog.h"
 #include "sound/support/IsolatedRun.h"
 
 #include <gtest/gtest.h>
@@ -47,8 +48,7 @@ protected:
     }
     void TearDown() override
     {
-        FsoundCallLog::recording = false;
-        FsoundCallLog::clear();
+        CallLog::stop();
         EXPECT_EQ(chdir(previousFolder), 0);
     }
 
@@ -178,8 +178,7 @@ TEST_F(SoundBankTest, ARegistrationPastThe32ndIsDroppedWithOneLine)
         bank.loadSound("./sounds/cut.wav", "cut");
     testing::internal::GetCapturedStdout();
 
-    FsoundCallLog::recording = true;
-    FsoundCallLog::clear();
+    CallLog::start();
     testing::internal::CaptureStdout();
     bank.loadLoop("./sounds/bg.mp3", "bg");
     bank.loadSound("./sounds/level.wav", "level");
@@ -187,21 +186,20 @@ TEST_F(SoundBankTest, ARegistrationPastThe32ndIsDroppedWithOneLine)
     EXPECT_EQ(linesOf(testing::internal::GetCapturedStdout()),
               (Lines{"ERROR: Sound bank full, bg not loaded", "ERROR: Sound bank full, level not loaded",
                      "ERROR: Sample bg not found"}));
-    EXPECT_EQ(FsoundCallLog::count, 0); // nothing was loaded for them
+    EXPECT_EQ(CallLog::lines, Lines{}); // nothing was loaded for them
     EXPECT_EQ(bank.count, SoundBank::capacity);
 }
 
 TEST_F(SoundBankTest, InitStartsTheLibraryAndEachRegistrationUsesItsMode)
 {
-    FsoundCallLog::recording = true;
-    FsoundCallLog::clear();
+    CallLog::start();
     {
         SoundBank bank;
         testing::internal::CaptureStdout();
         bank.init();
         registerGameSounds(bank);
         testing::internal::GetCapturedStdout();
-        FsoundCallLog::recording = false;
+        CallLog::stop();
     }
     const Lines expected = {"FSOUND_SetMinHardwareChannels 1000000",
                             "FSOUND_Init 44100 32 0",
@@ -210,9 +208,7 @@ TEST_F(SoundBankTest, InitStartsTheLibraryAndEachRegistrationUsesItsMode)
                             "FSOUND_Sample_Load -1 ./sounds/cut.wav 1 0 0",
                             "FSOUND_Sample_Load -1 ./sounds/place.wav 1 0 0",
                             "FSOUND_Sample_Load -1 ./sounds/button.wav 1 0 0"};
-    ASSERT_EQ(FsoundCallLog::count, static_cast<int>(expected.size()));
-    for (int i = 0; i < FsoundCallLog::count; ++i)
-        EXPECT_EQ(FsoundCallLog::lines[i], expected[i]);
+    EXPECT_EQ(CallLog::lines, expected);
 }
 
 TEST_F(SoundBankTest, DestructionStopsAll32ChannelsInOrderThenCloses)
@@ -229,13 +225,13 @@ TEST_F(SoundBankTest, DestructionStopsAll32ChannelsInOrderThenCloses)
         testing::internal::GetCapturedStdout();
         for (int i = 0; i < SoundBank::capacity; ++i)
             played[i] = bank.channels[i];
-        FsoundCallLog::recording = true;
-        FsoundCallLog::clear();
+        CallLog::start();
     }
-    ASSERT_EQ(FsoundCallLog::count, SoundBank::capacity + 1);
+    CallLog::stop();
+    ASSERT_EQ(CallLog::lines.size(), static_cast<size_t>(SoundBank::capacity + 1));
     for (int i = 0; i < SoundBank::capacity; ++i)
-        EXPECT_EQ(FsoundCallLog::lines[i], "FSOUND_StopSound " + std::to_string(played[i])) << "entry " << i;
-    EXPECT_STREQ(FsoundCallLog::lines[SoundBank::capacity], "FSOUND_Close");
+        EXPECT_EQ(CallLog::lines[i], "FSOUND_StopSound " + std::to_string(played[i])) << "entry " << i;
+    EXPECT_EQ(CallLog::lines[SoundBank::capacity], "FSOUND_Close");
     EXPECT_NE(played[0], 0);
     EXPECT_EQ(played[1], 0);
     EXPECT_NE(played[3], 0);

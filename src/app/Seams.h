@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+
+// The places where a test stands in for the machine, all in one. Each is a plain function pointer
+// whose default is the game's own answer; the game never changes them, and a test that does puts
+// the default back.
+struct Seams {
+    // The frame clock's sources (FrameClock::tick): the counter's ticks per second (false: there
+    // is no counter), the counter's reading, and GLUT's elapsed milliseconds for a machine without
+    // one. Defaults: a steady clock counted in nanoseconds from program start, and
+    // glutGet(GLUT_ELAPSED_TIME).
+    static bool (*queryFrequency)(int64_t* ticksPerSecond);
+    static int64_t (*queryCounter)();
+    static int (*elapsedMilliseconds)();
+
+    // Whether a GL context is current: the sprites and the texture cache make no GL call without
+    // one. Default: glXGetCurrentContext.
+    static bool (*glContextCurrent)();
+
+    // Told of every call the sound layer is asked, as one text line with its arguments
+    // ("FSOUND_StopSound 0"). Null, and nothing is written, in the game.
+    static void (*soundCall)(const char* line);
+};
