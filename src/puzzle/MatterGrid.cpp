@@ -5,8 +5,7 @@
 #include "puzzle/Footprint.h"
 #include "puzzle/Matter.h"
 #include "puzzle/Shape.h"
-
-#include <GL/gl.h>
+#include "render/SpriteGroup.h"
 
 MatterGrid::MatterGrid(int columns, int rows, float cellSize, Vec3 position)
     : columns(columns), rows(rows), cellSize(cellSize), position(position),
@@ -37,13 +36,7 @@ MatterGrid::~MatterGrid()
 
 void MatterGrid::draw()
 {
-    glPushMatrix();
-    glTranslatef(position.x, position.y, position.z);
-    for (auto& column : cells)
-        for (Matter* matter : column)
-            if (matter)
-                matter->draw();
-    glPopMatrix();
+    SpriteGroup::draw(cells, position);
 }
 
 void MatterGrid::update(float dt)

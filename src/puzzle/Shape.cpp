@@ -2,8 +2,7 @@
 
 #include "anim/Parallel.h"
 #include "puzzle/Matter.h"
-
-#include <GL/gl.h>
+#include "render/SpriteGroup.h"
 
 #include <cmath>
 
@@ -97,12 +96,5 @@ void Shape::draw()
         Sprite::draw();
         return;
     }
-    glPushMatrix();
-    glTranslatef(position.x, position.y, position.z);
-    glRotatef(rotation, 0, 0, 1);
-    for (auto& column : cells)
-        for (Matter* matter : column)
-            if (matter)
-                matter->draw();
-    glPopMatrix();
+    SpriteGroup::draw(cells, position, rotation);
 }

@@ -1,5 +1,6 @@
 #include "render/Sprite.h"
 
+#include "app/Seams.h"
 #include "render/TextureCache.h"
 
 #include <GL/gl.h>
@@ -13,7 +14,9 @@ namespace {
 
 void buildUnitQuad()
 {
-    // Without a current context glGenLists gives 0; the next construction tries again.
+    // Without a current context there is nothing to build into; the next construction tries again.
+    if (!Seams::glContextCurrent())
+        return;
     const GLuint list = glGenLists(1);
     if (list == 0)
         return;
@@ -51,7 +54,8 @@ Sprite::~Sprite()
 
 void Sprite::draw()
 {
-    if (hidden)
+    // Without the unit quad (built while no GL context was current) nothing would show: no GL call.
+    if (hidden || displayList == 0)
         return;
     const uint32_t t = texture ? texture->name : Texture::none;
     if (t != boundTexture || bindingStale) {

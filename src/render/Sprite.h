@@ -10,6 +10,8 @@
 // class; the destructor is virtual all the same, so a delete through the base is never wrong.
 class Sprite {
 public:
+    // Builds the shared unit quad first if it is still missing and a GL context is current;
+    // without one it makes no GL call and holds no quad.
     Sprite();
     virtual ~Sprite();
     Sprite(const Sprite&) = default;
@@ -17,6 +19,7 @@ public:
     // window exists repairs one built before it (which holds no unit quad).
     Sprite& operator=(const Sprite&) = default;
 
+    // Hidden, or holding no unit quad: nothing is drawn and no GL call is made.
     virtual void draw();
 
     // Axis-aligned hit test in world units, edges included. Ignores rotation, offset, hidden and z.

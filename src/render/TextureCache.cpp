@@ -1,5 +1,6 @@
 #include "render/TextureCache.h"
 
+#include "app/Seams.h"
 #include "render/ImageCheck.h"
 #include "render/Sprite.h"
 
@@ -9,7 +10,6 @@
 #include <IL/ilut.h>
 
 #include <GL/gl.h>
-#include <GL/glx.h>
 
 #include <cstdio>
 
@@ -44,7 +44,7 @@ namespace {
 bool decodeAndUpload(Texture* texture, const char* path)
 {
     // Without a context there is nowhere to upload to, and ILUT would read a null extension string.
-    if (!glXGetCurrentContext())
+    if (!Seams::glContextCurrent())
         return false;
     const ImageCheck::Kind kind = ImageCheck::inspect(path);
     if (kind == ImageCheck::Kind::Unusable)
@@ -83,7 +83,7 @@ bool decodeAndUpload(Texture* texture, const char* path)
 
 uint32_t TextureCache::load(Texture* texture, const char* path)
 {
-    if (!imageLibraryReady && glXGetCurrentContext()) {
+    if (!imageLibraryReady && Seams::glContextCurrent()) {
         ilInit();
         iluInit();
         ilutRenderer(ILUT_OPENGL);
