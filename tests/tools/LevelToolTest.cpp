@@ -8,6 +8,7 @@
 #include "puzzle/MatterGrid.h"
 #include "puzzle/Square.h"
 #include "render/TextureCache.h"
+#include "tools/support/ToolRun.h"
 
 #include <gtest/gtest.h>
 
@@ -16,37 +17,6 @@
 #include <regex>
 #include <set>
 #include <string>
-#include <sys/wait.h>
-
-namespace {
-
-struct ToolRun {
-    int status;
-    std::string output;
-};
-
-ToolRun tool(const std::string& arguments)
-{
-    const std::string command = std::string(ORVANDEL_LEVEL_TOOL) + " " + arguments + " 2>&1";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    ToolRun run{-1, ""};
-    if (!pipe)
-        return run;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        run.output.append(buffer, n);
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
-}
-
-std::string fixture(const char* name)
-{
-    return std::string(ORVANDEL_SOURCE_DIR) + "/tests/tools/fixtures/" + name;
-}
-
-} // namespace
 
 TEST(LevelTool, ShippedCampaignChecksCleanWithARisingCurve)
 {

@@ -1,6 +1,6 @@
 // The art generator draws its trays around the buttons, so it keeps a copy of the play screen's
 // layout; this holds the copy to the game's.
-#include "common/GameSession.h"
+#include "common/ScratchDir.h"
 #include "puzzle/PlayLayout.h"
 
 #include <gtest/gtest.h>

@@ -115,10 +115,11 @@ int LevelChecker::check(const char* path)
 
         LevelSearch search(catalog, *level);
         Solver& solver = search.solver;
+        solver.timeLimit = timeLimit;
         Solver::Solution solution;
         const Solver::Result result = solver.solve(solution);
         if (result == Solver::Result::GaveUp) {
-            std::fprintf(out, "%s: error: the search gave up after %ld steps; simplify the level\n", at.c_str(), solver.nodes);
+            std::fprintf(out, "%s: error: %s\n", at.c_str(), gaveUp(solver).c_str());
             ++errors;
         } else if (result == Solver::Result::Unsolvable) {
             std::fprintf(out, "%s: error: not solvable: %s\n", at.c_str(), solver.reason());
@@ -134,12 +135,26 @@ int LevelChecker::check(const char* path)
             }
         }
     }
+    if (set->count() == 0) {
+        std::fprintf(out, "%s: error: no level to play; the game would go straight to its end screen\n", path);
+        ++errors;
+    }
     std::fprintf(out, "%s: %s, %s, %s\n", path, plural(set->count(), "level").c_str(), plural(errors, "error").c_str(),
                  plural(warnings, "warning").c_str());
     return errors == 0 ? 0 : 1;
 }
 
-int LevelChecker::solve(const char* path, int levelNumber)
+std::string LevelChecker::gaveUp(const Solver& solver) const
+{
+    char limit[32];
+    std::snprintf(limit, sizeof limit, "%g", timeLimit);
+    if (solver.outOfTime)
+        return "the search gave up after " + std::string(limit) + " s (" + plural(solver.nodes, "step") +
+               "); simplify the level, or give it more time with --time-limit";
+    return "the search gave up after " + plural(solver.nodes, "step") + "; simplify the level";
+}
+
+int LevelChecker::solve(const char* path, long levelNumber)
 {
     errors = 0;
     warnings = 0;
@@ -147,8 +162,11 @@ int LevelChecker::solve(const char* path, int levelNumber)
     if (!set)
         return 1;
     if (levelNumber < 1 || levelNumber > set->blockCount) {
-        std::fprintf(out, "%s: there is no level %d (the file has %s)\n", path, levelNumber,
-                     plural(set->blockCount, "level").c_str());
+        if (set->blockCount == 0)
+            std::fprintf(out, "%s: there is no level %ld: the file has none\n", path, levelNumber);
+        else
+            std::fprintf(out, "%s: there is no level %ld: the file has levels 1 to %d\n", path, levelNumber,
+                         set->blockCount);
         return 2;
     }
     Level* found = nullptr;
@@ -156,26 +174,30 @@ int LevelChecker::solve(const char* path, int levelNumber)
         if (level->blockNumber == levelNumber)
             found = level;
     if (!found) {
-        std::fprintf(out, "%s: level %d is not one the game plays; see the lines above\n", path, levelNumber);
+        std::fprintf(out, "%s: level %ld is not one the game plays; see the lines above\n", path, levelNumber);
         return 1;
     }
     Level& level = *found;
     PieceCatalog catalog;
     LevelSearch search(catalog, level);
     Solver& solver = search.solver;
+    solver.timeLimit = timeLimit;
     Solver::Solution solution;
     const Solver::Result result = solver.solve(solution);
     std::string why;
+    if (result == Solver::Result::GaveUp) {
+        std::fprintf(out, "%s: level %ld: %s\n", path, levelNumber, gaveUp(solver).c_str());
+        return 1;
+    }
     if (result != Solver::Result::Solved) {
-        std::fprintf(out, "%s: level %d is not solvable: %s\n", path, levelNumber,
-                     result == Solver::Result::GaveUp ? "the search gave up" : solver.reason());
+        std::fprintf(out, "%s: level %ld is not solvable: %s\n", path, levelNumber, solver.reason());
         return 1;
     }
     if (!SolutionReplay::play(level, solution, why)) {
-        std::fprintf(out, "%s: level %d: the game refused the solution found (%s)\n", path, levelNumber, why.c_str());
+        std::fprintf(out, "%s: level %ld: the game refused the solution found (%s)\n", path, levelNumber, why.c_str());
         return 1;
     }
-    std::fprintf(out, "level %d, %d x %d: %s\n\n%s", levelNumber, level.columns, level.rows,
+    std::fprintf(out, "level %ld, %d x %d: %s\n\n%s", levelNumber, level.columns, level.rows,
                  plural(static_cast<long>(solution.pieces.size()), "piece").c_str(),
                  SolutionPrinter::print(level, solution).c_str());
     return 0;

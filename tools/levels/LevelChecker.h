@@ -5,6 +5,7 @@
 
 class Level;
 class LevelSet;
+class Solver;
 
 // The two commands of the level tool over one level file: `check` reports every problem of every
 // level, `solve` shows how one level is solved.
@@ -17,10 +18,13 @@ public:
     int check(const char* path);
     // levelNumber counts the file's level blocks from 1, as check names them. Exit status: 0 when a
     // solution was printed, 1 when the level has none or the file is bad, 2 when there is no such level.
-    int solve(const char* path, int levelNumber);
+    int solve(const char* path, long levelNumber);
 
     int errors = 0;   // of the last command
     int warnings = 0; // of the last command
+    // Seconds the search may take for one level before it gives up.
+    double timeLimit = defaultTimeLimit;
+    static constexpr double defaultTimeLimit = 5;
 
 private:
     // Reads the file once through the game's reader and prints its complaints, counted as errors.
@@ -30,6 +34,8 @@ private:
     void checkWalls(const std::string& at, const Level& level);
     // "file:line: level n", where the level's block starts.
     static std::string where(const char* path, const Level& level);
+    // Why the solver gave up, for the author.
+    std::string gaveUp(const Solver& solver) const;
 
     std::FILE* out; // not owned; stays open while the checker is used
 };

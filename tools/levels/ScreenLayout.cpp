@@ -99,6 +99,11 @@ std::vector<std::string> ScreenLayout::problems() const
         out.push_back(format("cells are %.2f x %.2f units, not square: area width / columns must equal area "
                              "height / rows",
                              cellWidth, cellHeight));
+    const float narrowest = std::min(cellWidth, cellHeight);
+    if (!(narrowest >= smallestCell))
+        out.push_back(format("cells are %g units wide, too small to see or click: give each square at least %g "
+                             "units (a larger maze area, or fewer columns and rows)",
+                             narrowest, smallestCell));
     offScreen("maze", maze, out);
     underButtons("maze", maze, out);
     offScreen("matter block", block, out);

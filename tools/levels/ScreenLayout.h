@@ -28,6 +28,9 @@ public:
     // The area a placed or unplaced matter cell may cover around its centre: 50 units wide at
     // most, turned up to 30 degrees.
     static constexpr float matterReach = 34.151f; // world units, 25 * (cos 30 + sin 30)
+    // Squares narrower than this are hard to see and to hit with the pointer (a world unit is a
+    // pixel in the window the game opens).
+    static constexpr float smallestCell = 10; // world units
 
     Rect maze;      // the maze's squares and the matter laid on them
     Rect mazeArea;  // the squares alone

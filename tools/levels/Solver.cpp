@@ -123,7 +123,9 @@ int Solver::lowerBound()
 {
     // 0-1 walk in layers: entering a filled square costs nothing, an empty one that can still be
     // filled costs one; layer k holds the squares first reached with k empty squares.
-    std::fill(distance.begin(), distance.end(), far);
+    for (int square : distanceTouched)
+        distance[square] = far;
+    distanceTouched.clear();
     auto enterCost = [&](int square) {
         if (filled[square])
             return 0;
@@ -137,6 +139,7 @@ int Solver::lowerBound()
     layer.clear();
     nextLayer.clear();
     distance[start] = startCost;
+    distanceTouched.push_back(start);
     (startCost == 0 ? layer : nextLayer).push_back(start);
     for (int k = 0; !layer.empty() || !nextLayer.empty(); ++k) {
         if (layer.empty()) {
@@ -158,6 +161,7 @@ int Solver::lowerBound()
                 if (cost < 0 || k + cost >= distance[v])
                     continue;
                 distance[v] = k + cost;
+                distanceTouched.push_back(v);
                 (cost == 0 ? layer : nextLayer).push_back(v);
             }
         }
@@ -169,12 +173,16 @@ int Solver::lowerBound()
 
 bool Solver::search(int budget)
 {
-    if (++nodes > nodeLimit) {
+    if (++nodes > nodeLimit || (timeLimit > 0 && std::chrono::steady_clock::now() > deadline)) {
+        outOfTime = nodes <= nodeLimit;
         gaveUp = true;
         return false;
     }
     // Walk the route built so far.
-    std::fill(seen.begin(), seen.end(), unseen);
+    for (int square : seenTouched)
+        seen[square] = unseen;
+    seenTouched.clear();
+    walkedSquares.clear();
     stack.clear();
     int frontierBest = -1;
     int frontierChoices = 1 << 30;
@@ -182,6 +190,7 @@ bool Solver::search(int budget)
         if (filled[square] || forbidden[square] || seen[square] != unseen)
             return;
         seen[square] = weighed;
+        seenTouched.push_back(square);
         int choices = 0;
         for (int pi : placementsAt[square])
             choices += usable(placements[pi]) ? 1 : 0;
@@ -192,6 +201,8 @@ bool Solver::search(int budget)
     };
     if (filled[start]) {
         seen[start] = walked;
+        seenTouched.push_back(start);
+        walkedSquares.push_back(start);
         stack.push_back(start);
         while (!stack.empty()) {
             const int u = stack.back();
@@ -208,13 +219,17 @@ bool Solver::search(int budget)
                     continue;
                 if (filled[v]) {
                     seen[v] = walked;
+                    seenTouched.push_back(v);
+                    walkedSquares.push_back(v);
                     stack.push_back(v);
                 }
             }
         }
-        // Second pass for the frontier, now that every walked square is known.
-        for (int u = 0; u < columns * rows; ++u) {
-            if (seen[u] != walked || u == end)
+        // Second pass for the frontier, now that every walked square is known, in square order so
+        // that ties between frontier squares always fall the same way.
+        std::sort(walkedSquares.begin(), walkedSquares.end());
+        for (int u : walkedSquares) {
+            if (u == end)
                 continue;
             int next[maze::neighbourCount];
             exits(u, next);
@@ -259,6 +274,11 @@ Solver::Result Solver::solve(Solution& solution)
     solution = Solution{};
     nodes = 0;
     gaveUp = false;
+    outOfTime = false;
+    // Past some thirty years a limit is none; the clock's count stays far from overflowing.
+    const double seconds = std::min(timeLimit, 1e9);
+    deadline = std::chrono::steady_clock::now() +
+               std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
     best.clear();
     laid.clear();
     why.clear();

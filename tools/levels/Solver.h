@@ -4,6 +4,7 @@
 #include "PieceCatalog.h"
 #include "puzzle/Maze.h"
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -36,8 +37,12 @@ public:
 
     // Search nodes visited by the last solve.
     long nodes = 0;
-    // A solve stops and gives up past this many nodes, so a pathological file cannot hang a check.
+    // A solve stops and gives up past this many nodes, or after timeLimit seconds when that is
+    // above 0, so a pathological file cannot hang a check.
     long nodeLimit = 20000000;
+    double timeLimit = 0;
+    // Why the last solve gave up: it ran out of time (else out of nodes).
+    bool outOfTime = false;
 
 private:
     struct Placement {
@@ -71,12 +76,18 @@ private:
     std::vector<int> laid;                      // placements of the current branch, in order
     std::vector<int> best;
     bool gaveUp = false;
+    std::chrono::steady_clock::time_point deadline;
     std::string why;
 
     // Scratch for the per-node walks, sized once.
+    // Each walk resets only the squares it touched, so a node costs what its route and frontier
+    // cost, not the whole maze.
     std::vector<int> stack;
     std::vector<char> seen;
+    std::vector<int> seenTouched;
+    std::vector<int> walkedSquares;
     std::vector<int> distance;
+    std::vector<int> distanceTouched;
     std::vector<int> layer;
     std::vector<int> nextLayer;
 };

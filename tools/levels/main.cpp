@@ -1,34 +1,161 @@
+// orvandel-levels: checks and solves level files for the game. Each command is one row of the
+// table below; its function reads its own options and words.
+#include "Arguments.h"
 #include "LevelChecker.h"
 #include "render/TextureCache.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
-int usage()
+constexpr const char* program = "orvandel-levels";
+
+// Exit statuses: 0 all good, 1 the file has problems (or the report could not be written),
+// 2 the command line is wrong.
+constexpr int wrongUsage = 2;
+
+int usageError(const std::string& message)
 {
-    std::printf("usage: orvandel-levels check FILE\n"
-                "       orvandel-levels solve FILE LEVEL\n");
-    return 2;
+    std::fprintf(stderr, "%s: %s; try %s --help\n", program, message.c_str(), program);
+    return wrongUsage;
+}
+
+// Takes the options every command that solves knows; false after saying what is wrong.
+bool solverOptions(Arguments& arguments, LevelChecker& checker, int& status)
+{
+    std::string text;
+    if (arguments.value("--time-limit", text)) {
+        double limit = 0;
+        if (!decimalNumber(text, limit) || !(limit > 0)) {
+            status = usageError("--time-limit takes a number of seconds above 0, not '" + text + "'");
+            return false;
+        }
+        checker.timeLimit = limit;
+    }
+    const std::string problem = arguments.error();
+    if (!problem.empty()) {
+        status = usageError(problem);
+        return false;
+    }
+    return true;
+}
+
+int check(Arguments& arguments)
+{
+    LevelChecker checker(stdout);
+    int status = 0;
+    if (!solverOptions(arguments, checker, status))
+        return status;
+    const std::vector<std::string>& words = arguments.rest();
+    if (words.empty())
+        return usageError("check needs a level file");
+    if (words.size() > 1)
+        return usageError("check takes one level file, not " + std::to_string(words.size()) + " words");
+    return checker.check(words[0].c_str());
+}
+
+int solve(Arguments& arguments)
+{
+    LevelChecker checker(stdout);
+    int status = 0;
+    if (!solverOptions(arguments, checker, status))
+        return status;
+    const std::vector<std::string>& words = arguments.rest();
+    if (words.empty())
+        return usageError("solve needs a level file and a level number");
+    if (words.size() == 1)
+        return usageError("solve needs a level number after the file");
+    if (words.size() > 2)
+        return usageError("solve takes a level file and a level number, not " + std::to_string(words.size()) +
+                          " words");
+    long level = 0;
+    if (!wholeNumber(words[1], level))
+        return usageError("the level must be a whole number, not '" + words[1] + "'");
+    return checker.solve(words[0].c_str(), level);
+}
+
+struct Command {
+    const char* name;
+    const char* words;   // what follows the name, for the usage lines
+    const char* summary; // one line
+    std::vector<std::string> valueOptions; // the options that take a value, "--name"
+    int (*run)(Arguments& arguments);       // returns the exit status
+};
+
+const Command commands[] = {
+    {"check", "[--time-limit SECONDS] FILE",
+     "report every problem of every level and the fewest pieces that solve each", {"--time-limit"}, check},
+    {"solve", "[--time-limit SECONDS] FILE LEVEL",
+     "show how to solve level LEVEL (counted from 1 in the file) with the fewest pieces", {"--time-limit"}, solve},
+};
+
+int help()
+{
+    std::printf("usage:\n");
+    for (const Command& command : commands)
+        std::printf("  %s %s %s\n", program, command.name, command.words);
+    std::printf("  %s --help | --version\n\ncommands:\n", program);
+    for (const Command& command : commands)
+        std::printf("  %-8s%s\n", command.name, command.summary);
+    std::printf("\noptions:\n"
+                "  --time-limit SECONDS  how long the search may take for each level (default %g)\n"
+                "  --help                show this text\n"
+                "  --version             show the version\n"
+                "\nexit status: 0 when every level is good (or a solution was shown), 1 when the file has\n"
+                "problems, a level has no solution or the report could not be written, 2 when the command\n"
+                "line is wrong.\n",
+                LevelChecker::defaultTimeLimit);
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // One line at a time, so a long check shows how far it has come.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     // No window here: texture records are made and shared, nothing is decoded or printed.
     TextureCache::decoding = false;
-    LevelChecker checker(stdout);
-    if (argc == 3 && std::strcmp(argv[1], "check") == 0)
-        return checker.check(argv[2]);
-    if (argc == 4 && std::strcmp(argv[1], "solve") == 0) {
-        char* rest = nullptr;
-        const long level = std::strtol(argv[3], &rest, 10);
-        if (rest == argv[3] || *rest != '\0' || level < 1 || level > 100000)
-            return usage();
-        return checker.solve(argv[2], static_cast<int>(level));
+
+    int status = 0;
+    const std::string name = argc > 1 ? argv[1] : "";
+    bool helped = false;
+    for (int i = 1; i < argc && !helped; ++i)
+        helped = std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0;
+    if (helped || name == "help") {
+        status = help();
+    } else if (name == "--version") {
+        std::printf("%s %s\n", program, ORVANDEL_VERSION);
+    } else if (name.empty()) {
+        status = usageError("no command given");
+    } else {
+        const Command* found = nullptr;
+        for (const Command& command : commands)
+            if (name == command.name)
+                found = &command;
+        if (!found) {
+            std::string known;
+            for (const Command& command : commands)
+                known += std::string(known.empty() ? "" : ", ") + command.name;
+            status = usageError("unknown command '" + name + "' (commands: " + known + ")");
+        } else {
+            Arguments arguments(argc - 2, argv + 2, found->valueOptions);
+            status = found->run(arguments);
+        }
     }
-    return usage();
+
+    // A report nobody could read is no report: say so, and fail.
+    errno = 0;
+    const bool flushed = std::fflush(stdout) == 0;
+    const int error = flushed ? 0 : errno;
+    if (!flushed || std::ferror(stdout)) {
+        std::fprintf(stderr, "%s: cannot write to standard output%s%s\n", program, error ? ": " : "",
+                     error ? std::strerror(error) : "");
+        return status == 0 ? 1 : status;
+    }
+    return status;
 }
