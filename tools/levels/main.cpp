@@ -24,55 +24,50 @@ int usageError(const std::string& message)
     return wrongUsage;
 }
 
-// Takes the options every command that solves knows; false after saying what is wrong.
-bool solverOptions(Arguments& arguments, LevelChecker& checker, int& status)
+// Takes the options every command that solves knows: the exit status when they are wrong, else -1.
+int takeSolverOptions(Arguments& arguments, LevelChecker& checker)
 {
     std::string text;
     if (arguments.value("--time-limit", text)) {
         double limit = 0;
-        if (!decimalNumber(text, limit) || !(limit > 0)) {
-            status = usageError("--time-limit takes a number of seconds above 0, not '" + text + "'");
-            return false;
-        }
+        if (!decimalNumber(text, limit) || !(limit > 0))
+            return usageError("--time-limit takes a number of seconds above 0, not '" + text + "'");
         checker.timeLimit = limit;
     }
     const std::string problem = arguments.error();
-    if (!problem.empty()) {
-        status = usageError(problem);
-        return false;
-    }
-    return true;
+    return problem.empty() ? -1 : usageError(problem);
+}
+
+std::string wordCount(const std::vector<std::string>& words)
+{
+    return std::to_string(words.size()) + " words";
 }
 
 int check(Arguments& arguments)
 {
     LevelChecker checker(stdout);
-    int status = 0;
-    if (!solverOptions(arguments, checker, status))
-        return status;
+    const int wrong = takeSolverOptions(arguments, checker);
     const std::vector<std::string>& words = arguments.rest();
-    if (words.empty())
-        return usageError("check needs a level file");
-    if (words.size() > 1)
-        return usageError("check takes one level file, not " + std::to_string(words.size()) + " words");
+    if (wrong >= 0)
+        return wrong;
+    if (words.size() != 1)
+        return usageError(words.empty() ? "check needs a level file" : "check takes one level file, not " + wordCount(words));
     return checker.check(words[0].c_str());
 }
 
 int solve(Arguments& arguments)
 {
     LevelChecker checker(stdout);
-    int status = 0;
-    if (!solverOptions(arguments, checker, status))
-        return status;
+    const int wrong = takeSolverOptions(arguments, checker);
     const std::vector<std::string>& words = arguments.rest();
-    if (words.empty())
-        return usageError("solve needs a level file and a level number");
-    if (words.size() == 1)
-        return usageError("solve needs a level number after the file");
-    if (words.size() > 2)
-        return usageError("solve takes a level file and a level number, not " + std::to_string(words.size()) +
-                          " words");
     long level = 0;
+    if (wrong >= 0)
+        return wrong;
+    if (words.size() < 2)
+        return usageError(words.empty() ? "solve needs a level file and a level number"
+                                        : "solve needs a level number after the file");
+    if (words.size() > 2)
+        return usageError("solve takes a level file and a level number, not " + wordCount(words));
     if (!wholeNumber(words[1], level))
         return usageError("the level must be a whole number, not '" + words[1] + "'");
     return checker.solve(words[0].c_str(), level);
