@@ -1,7 +1,10 @@
 // Feeds arbitrary bytes to the level reader. Whatever it keeps must be whole: a square in every
-// grid entry, one start and one end on squares of their kinds, a block and seven templates.
+// grid entry, one start and one end on squares of their kinds, a block and seven templates; and it
+// says at most a hundred problems, a summary and the one that stopped it.
 
+#include "puzzle/DiagnosticList.h"
 #include "puzzle/Level.h"
+#include "puzzle/LevelReader.h"
 #include "puzzle/LevelSet.h"
 #include "puzzle/Matter.h"
 #include "puzzle/MatterGrid.h"
@@ -11,7 +14,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <sstream>
 #include <string>
 
@@ -51,9 +53,6 @@ void checkWhole(const Level& level)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    // The reader's complaints would flood the fuzzer's log; they go to /dev/null.
-    if (!std::freopen("/dev/null", "w", stdout))
-        return 1;
     TextureCache::decoding = false;
     return 0;
 }
@@ -61,7 +60,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
-    LevelSet set(in, "fuzz.txt");
+    DiagnosticList diagnostics;
+    LevelSet set(in, "fuzz.txt", diagnostics);
+    require(diagnostics.items.size() <= static_cast<std::size_t>(LevelReader::mostReported) + 2);
+    require(set.complaints >= static_cast<int>(diagnostics.items.size()) - 1);
     for (Level* level : set.levels) {
         checkWhole(*level);
         // A filled maze exercises the whole search; then the rules that read the grid.
