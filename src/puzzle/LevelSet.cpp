@@ -1,17 +1,20 @@
 #include "puzzle/LevelSet.h"
 
+#include "app/RegularFile.h"
 #include "puzzle/Level.h"
 #include "puzzle/LevelReader.h"
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
 
 // A level file asks for at most this many levels.
 constexpr int mostLevels = 10000;
+// and is at most this large: the rows of the most cells a set may hold fit in about a megabyte.
+constexpr long long mostFileBytes = 16LL * 1024 * 1024;
 
 std::string shown(float value)
 {
@@ -24,12 +27,29 @@ std::string shown(float value)
 
 LevelSet::LevelSet(const char* path, DiagnosticSink& sink)
 {
-    std::ifstream file(path);
-    LevelReader reader(file, path, sink);
-    if (!file.is_open())
-        reader.stop(0, "cannot open the level file");
-    else
+    // Only a regular file is read: a FIFO in its place would wait for a writer for good.
+    RegularFile file(path, mostFileBytes);
+    std::string text;
+    file.readAll(text);
+    std::istringstream in(text);
+    LevelReader reader(in, path, sink);
+    switch (file.problem()) {
+    case RegularFile::Problem::none:
         read(reader);
+        break;
+    case RegularFile::Problem::missing:
+        reader.stop(0, "cannot open the level file");
+        break;
+    case RegularFile::Problem::unreadable:
+        reader.stop(0, "cannot read the level file");
+        break;
+    case RegularFile::Problem::notRegular:
+        reader.stop(0, "not a regular file; the level file must be a plain text file");
+        break;
+    case RegularFile::Problem::tooLarge:
+        reader.stop(0, file.describe() + ", the most a level file may hold");
+        break;
+    }
     complaints = reader.complaints();
 }
 

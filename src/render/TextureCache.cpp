@@ -12,6 +12,7 @@
 #include <GL/gl.h>
 
 #include <cstdio>
+#include <string>
 
 bool TextureCache::imageLibraryReady = false;
 bool TextureCache::decoding = true;
@@ -41,19 +42,23 @@ Texture* TextureCache::get(const char* path)
 
 namespace {
 
-bool decodeAndUpload(Texture* texture, const char* path)
+// why: a reason worth adding to the error line, if any.
+bool decodeAndUpload(Texture* texture, const char* path, std::string& why)
 {
     // Without a context there is nowhere to upload to, and ILUT would read a null extension string.
     if (!Seams::glContextCurrent())
         return false;
-    const ImageCheck::Kind kind = ImageCheck::inspect(path);
+    // The bytes that were checked are the bytes decoded: the file is read once.
+    std::string bytes;
+    const ImageCheck::Kind kind = ImageCheck::inspect(path, bytes, why);
     if (kind == ImageCheck::Kind::Unusable)
         return false;
 
     ILuint image = 0;
     ilGenImages(1, &image);
     ilBindImage(image);
-    const bool loaded = ilLoad(kind == ImageCheck::Kind::Png ? IL_PNG : IL_JPG, path) == IL_TRUE;
+    const bool loaded = ilLoadL(kind == ImageCheck::Kind::Png ? IL_PNG : IL_JPG, bytes.data(),
+                                static_cast<ILuint>(bytes.size())) == IL_TRUE;
     if (loaded) {
         // Keep the picture's top row first in memory and tell ILUT it is already in GL's order:
         // the unit quad puts t = 0 on its top edge, so row 0 must be the picture's top row.
@@ -89,10 +94,13 @@ uint32_t TextureCache::load(Texture* texture, const char* path)
         ilutRenderer(ILUT_OPENGL);
         imageLibraryReady = true;
     }
-    if (decodeAndUpload(texture, path))
+    std::string why;
+    if (decodeAndUpload(texture, path, why))
         std::printf("Loaded texture %s\n", path);
-    else
+    else if (why.empty())
         std::printf("Couldn't load texture %s\n", path);
+    else
+        std::printf("Couldn't load texture %s (%s)\n", path, why.c_str());
     std::fflush(stdout);
     return texture->name;
 }
