@@ -1,6 +1,8 @@
 #include "sound/Fsound.h"
 
+#include "app/RegularFile.h"
 #include "app/Seams.h"
+#include "sound/SoundCheck.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -10,12 +12,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 struct FsoundSample {
     bool inUse;
     bool repeats;
-    // Owned (malloc); kept for a repeat, which decodes from it when the stream is already taken.
-    char* path;
+    // Owned (malloc): a repeat's whole file, which its stream reads while it plays and which is
+    // decoded whole when the stream is already taken. Null for one-shots.
+    unsigned char* bytes;
+    size_t byteCount;
     // Owned; a one-shot's sound, decoded at load. A repeat gets one only when it needs a channel.
     Mix_Chunk* chunk;
     // Owned; a repeat's stream, decoded while it plays. Null for one-shots and in a silent layer.
@@ -79,7 +84,7 @@ void release(FsoundSample& sample)
         Mix_FreeMusic(sample.music); // halts it first when it is the one streaming
     if (sample.chunk)
         Mix_FreeChunk(sample.chunk); // halts every channel playing it first
-    std::free(sample.path);
+    std::free(sample.bytes);
     sample = FsoundSample{};
 }
 
@@ -97,14 +102,41 @@ FsoundSample* claimSlot(int slot)
     return &samples[slot];
 }
 
-bool readable(const char* path)
+// The sound files the layer reads: only regular files (a FIFO would wait for a writer for
+// good, /dev/zero never ends), a few MB for a sound decoded whole, tens of MB for a stream.
+constexpr long long maxWholeBytes = 4LL * 1024 * 1024;
+constexpr long long maxStreamedBytes = 32LL * 1024 * 1024;
+
+// One line when a file is refused for something its maker can mend; a missing or broken file
+// shows on every play through the bank's lines instead.
+void refuse(const char* path, const std::string& why)
 {
-    FILE* file = std::fopen(path, "rb");
-    if (!file)
-        return false;
-    const bool hasByte = std::fgetc(file) != EOF;
-    std::fclose(file);
-    return hasByte;
+    std::printf("Couldn't load sound %s (%s)\n", path, why.c_str());
+    std::fflush(stdout);
+}
+
+// The whole of a sound file the layer may read, or false. Opening never waits.
+bool readSoundFile(const char* path, bool repeats, std::string& bytes)
+{
+    RegularFile file(path, repeats ? maxStreamedBytes : maxWholeBytes);
+    if (file.readAll(bytes))
+        return !bytes.empty();
+    if (file.problem() == RegularFile::Problem::notRegular || file.problem() == RegularFile::Problem::tooLarge)
+        refuse(path, file.describe());
+    return false;
+}
+
+// A chunk decoded whole from a file's bytes, after the look at its rate and length; null when
+// refused or undecodable. A refusal is reported when a path is given.
+Mix_Chunk* decodeWhole(const char* path, const void* bytes, size_t size)
+{
+    std::string why;
+    if (SoundCheck::inspect(bytes, size, true, why) == SoundCheck::Kind::Unusable) {
+        if (path && !why.empty())
+            refuse(path, why);
+        return nullptr;
+    }
+    return Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes, static_cast<int>(size)), 1);
 }
 
 int stamp(int index)
@@ -163,20 +195,29 @@ FsoundSample* FSOUND_Sample_Load(int slot, const char* path, unsigned mode, int 
         return nullptr;
 
     const bool repeats = (mode & fsoundRepeat) != 0;
-    if (layer.started) {
-        // Opening a stream reads the headers and first frames only; a bad file fails here already.
-        if (repeats)
-            sample->music = Mix_LoadMUS(path);
-        else
-            sample->chunk = Mix_LoadWAV(path);
-        if (!sample->music && !sample->chunk)
-            return nullptr;
-    } else if (!readable(path)) {
+    std::string bytes;
+    if (!readSoundFile(path, repeats, bytes))
         return nullptr;
-    }
-    if (repeats) {
-        sample->path = strdup(path);
-        if (!sample->path) {
+    // Silent, nothing is decoded: a file that could be read gets its handle.
+    if (layer.started && !repeats) {
+        sample->chunk = decodeWhole(path, bytes.data(), bytes.size());
+        if (!sample->chunk)
+            return nullptr;
+    } else if (layer.started) {
+        std::string why;
+        if (SoundCheck::inspect(bytes.data(), bytes.size(), false, why) == SoundCheck::Kind::Unusable) {
+            if (!why.empty())
+                refuse(path, why);
+            return nullptr;
+        }
+        sample->bytes = static_cast<unsigned char*>(std::malloc(bytes.size()));
+        if (!sample->bytes)
+            return nullptr;
+        std::memcpy(sample->bytes, bytes.data(), bytes.size());
+        sample->byteCount = bytes.size();
+        // Opening a stream reads the headers and first frames only; a bad file fails here already.
+        sample->music = Mix_LoadMUS_RW(SDL_RWFromConstMem(sample->bytes, static_cast<int>(sample->byteCount)), 1);
+        if (!sample->music) {
             release(*sample);
             return nullptr;
         }
@@ -201,7 +242,7 @@ int FSOUND_PlaySound(int channel, FsoundSample* sample)
     }
     // SDL_mixer streams one track at a time; a second repeat is decoded whole, on first need.
     if (sample->repeats && !sample->chunk) {
-        sample->chunk = Mix_LoadWAV(sample->path);
+        sample->chunk = decodeWhole(nullptr, sample->bytes, sample->byteCount);
         if (!sample->chunk)
             return 0;
     }

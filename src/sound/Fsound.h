@@ -4,7 +4,7 @@
 // All calls come from the one program thread; mixing runs on SDL's audio thread.
 //
 // When no audio device can be opened (a server, a container, CI) the layer still starts
-// "silently": loading a file that exists hands out a handle, loading one that does not gives
+// "silently": loading a file that could be read hands out a handle, loading one that does not gives
 // null, and playing returns 0 and sounds nothing. The game then runs as usual, quiet, and no
 // play prints anything. One line on standard error says why the sound is off.
 
@@ -28,7 +28,10 @@ bool FSOUND_Init(int mixRate, int maxChannels, unsigned flags);
 // Loads a whole file (WAV or MP3) into the slot (fsoundAnyFree, or 0 to 255, replacing what it
 // held). offset and length must be 0. A repeating sample is only opened and checked here and is
 // decoded while it plays, so a long track costs nothing at start-up. Null when the file is
-// missing or cannot be decoded, or when no slot is left.
+// missing or cannot be decoded, or when no slot is left. Only a regular file is read, of at most
+// 4 MB for a sample played once and 32 MB for a repeat, with a sane rate and, played once, at
+// most 2 minutes long (SoundCheck); a file refused for one of these prints one line saying why,
+// "Couldn't load sound <path> (<why>)".
 FsoundSample* FSOUND_Sample_Load(int slot, const char* path, unsigned mode, int offset, int length);
 
 // Starts the sample on a free effect channel (channel fsoundAnyFree) or on the given one, and
