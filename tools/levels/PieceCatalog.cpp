@@ -56,11 +56,15 @@ PieceCatalog::Orientation PieceCatalog::layout(int templateIndex, int angle) con
     return o;
 }
 
-PieceCatalog::PieceCatalog()
+PieceCatalog::PieceCatalog() : PieceCatalog(allTemplates, true) {}
+
+PieceCatalog::PieceCatalog(int templateMask, bool quarterTurns)
 {
     for (int t = 0; t < templates; ++t) {
+        if (!(templateMask >> t & 1))
+            continue;
         const size_t first = all.size();
-        for (int angle = 0; angle < 360; angle += 90) {
+        for (int angle = 0; angle < (quarterTurns ? 360 : 90); angle += 90) {
             const Orientation o = layout(t, angle);
             bool seen = false;
             for (size_t k = first; k < all.size(); ++k) {

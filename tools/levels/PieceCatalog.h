@@ -11,6 +11,7 @@ class PieceCatalog {
 public:
     static constexpr int templates = ShapeTable::count;
     static constexpr int cellsPerPiece = ShapeTable::cellsPerShape;
+    static constexpr int allTemplates = (1 << templates) - 1;
 
     struct Cell {
         int column;
@@ -25,7 +26,11 @@ public:
         int rows;          // height of the layout in cells
     };
 
+    // Every template in every quarter turn.
     PieceCatalog();
+    // Only the templates whose bit (1 << templateIndex) is set in templateMask; without quarter
+    // turns, each only as it lies unturned. The grader asks what a level needs this way.
+    PieceCatalog(int templateMask, bool quarterTurns);
 
     // Every distinct layout, templates in button order, angles ascending.
     const std::vector<Orientation>& orientations() const { return all; }

@@ -106,17 +106,19 @@ void Solver::exits(int u, int next[maze::neighbourCount]) const
     }
 }
 
-bool Solver::usable(const Placement& p)
+bool Solver::usable(const Placement& p, signed char addable[PieceCatalog::templates])
 {
     for (int c : p.cells) {
         if (filled[c] || forbidden[c])
             return false;
     }
     const int t = catalog.orientations()[p.orientation].templateIndex;
-    ++counts[t];
-    const bool supplied = packer.fits(counts);
-    --counts[t];
-    return supplied;
+    if (addable[t] < 0) {
+        ++counts[t];
+        addable[t] = !packing || packer.fits(counts);
+        --counts[t];
+    }
+    return addable[t];
 }
 
 int Solver::lowerBound()
@@ -178,6 +180,9 @@ bool Solver::search(int budget)
         gaveUp = true;
         return false;
     }
+    // Whether the block can still supply one more of each template: asked once per node, and
+    // only for the templates some placement wants.
+    signed char addable[PieceCatalog::templates] = {-1, -1, -1, -1, -1, -1, -1};
     // Walk the route built so far.
     for (int square : seenTouched)
         seen[square] = unseen;
@@ -191,9 +196,10 @@ bool Solver::search(int budget)
             return;
         seen[square] = weighed;
         seenTouched.push_back(square);
+        // Counting stops where this square can no longer be the one with the fewest.
         int choices = 0;
-        for (int pi : placementsAt[square])
-            choices += usable(placements[pi]) ? 1 : 0;
+        for (size_t i = 0; i < placementsAt[square].size() && choices < frontierChoices; ++i)
+            choices += usable(placements[placementsAt[square][i]], addable) ? 1 : 0;
         if (choices < frontierChoices) {
             frontierChoices = choices;
             frontierBest = square;
@@ -209,8 +215,7 @@ bool Solver::search(int budget)
             stack.pop_back();
             if (u == end) {
                 stack.clear();
-                best = laid;
-                return true;
+                return atEnd();
             }
             int next[maze::neighbourCount];
             exits(u, next);
@@ -249,7 +254,7 @@ bool Solver::search(int budget)
     const int f = frontierBest;
     for (int pi : placementsAt[f]) {
         const Placement& p = placements[pi];
-        if (!usable(p))
+        if (!usable(p, addable))
             continue;
         for (int c : p.cells)
             filled[c] = 1;
@@ -263,24 +268,92 @@ bool Solver::search(int budget)
         if (done || gaveUp)
             return done;
     }
+    if (f == required)
+        return false;
     forbidden[f] = 1;
     const bool done = search(budget);
     forbidden[f] = 0;
     return done;
 }
 
-Solver::Result Solver::solve(Solution& solution)
+void Solver::begin()
 {
-    solution = Solution{};
     nodes = 0;
     gaveUp = false;
+    stopped = false;
     outOfTime = false;
+    laid.clear();
     // Past some thirty years a limit is none; the clock's count stays far from overflowing.
     const double seconds = std::min(timeLimit, 1e9);
     deadline = std::chrono::steady_clock::now() +
                std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+}
+
+bool Solver::atEnd()
+{
+    if (required >= 0 && !filled[required])
+        return false;
+    if (!visitor) {
+        best = laid;
+        return true;
+    }
+    visited.clear();
+    for (int pi : laid)
+        visited.push_back(pieceOf(pi));
+    stopped = !(*visitor)(visited);
+    return stopped;
+}
+
+Solver::Piece Solver::pieceOf(int placement) const
+{
+    const Placement& p = placements[placement];
+    const PieceCatalog::Orientation& o = catalog.orientations()[p.orientation];
+    Piece piece{o.templateIndex, o.angle, {}};
+    for (int i = 0; i < cellsPerPiece; ++i)
+        piece.cells[i] = PieceCatalog::Cell{p.cells[i] / rows, p.cells[i] % rows};
+    return piece;
+}
+
+std::vector<char> Solver::reached(const std::vector<char>& filledSquares) const
+{
+    std::vector<char> reach(filledSquares.size(), 0);
+    if (!filledSquares[start])
+        return reach;
+    std::vector<int> todo{start};
+    reach[start] = 1;
+    while (!todo.empty()) {
+        const int u = todo.back();
+        todo.pop_back();
+        if (u == end)
+            continue;
+        int next[maze::neighbourCount];
+        exits(u, next);
+        for (int v : next) {
+            if (v >= 0 && filledSquares[v] && !reach[v]) {
+                reach[v] = 1;
+                todo.push_back(v);
+            }
+        }
+    }
+    return reach;
+}
+
+Solver::Walk Solver::each(int pieces, const std::function<bool(const std::vector<Piece>&)>& visit)
+{
+    begin();
+    visitor = &visit;
+    const int need = lowerBound();
+    if (need < far && piecesFor(need) <= pieces)
+        search(pieces);
+    visitor = nullptr;
+    return gaveUp ? Walk::gaveUp : stopped ? Walk::stopped : Walk::all;
+}
+
+Solver::Result Solver::solve(Solution& solution)
+{
+    solution = Solution{};
+    begin();
     best.clear();
-    laid.clear();
     why.clear();
     const int need = lowerBound();
     if (need >= far) {
@@ -302,14 +375,11 @@ Solver::Result Solver::solve(Solution& solution)
 
     int used[PieceCatalog::templates] = {};
     for (int pi : best) {
-        const Placement& p = placements[pi];
-        const PieceCatalog::Orientation& o = catalog.orientations()[p.orientation];
-        Piece piece{o.templateIndex, o.angle, {}};
-        for (int i = 0; i < cellsPerPiece; ++i)
-            piece.cells[i] = PieceCatalog::Cell{p.cells[i] / rows, p.cells[i] % rows};
-        solution.pieces.push_back(piece);
-        ++used[o.templateIndex];
+        solution.pieces.push_back(pieceOf(pi));
+        ++used[solution.pieces.back().templateIndex];
     }
+    if (!packing)
+        return Result::Solved;
     std::vector<BlockPacker::Cut> cuts;
     if (!packer.pack(used, cuts))
         return Result::Unsolvable; // cannot happen: every step kept the supply packable

@@ -5,6 +5,7 @@
 #include "puzzle/Maze.h"
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,24 @@ public:
 
     Result solve(Solution& solution);
 
+    // Visits every set of at most `pieces` pieces that solves the level, each once, until visit
+    // returns false. A set is met as soon as its route is whole, so none is a smaller solution
+    // with more pieces laid on top. Cuts are not worked out.
+    enum class Walk { all, stopped, gaveUp };
+    Walk each(int pieces, const std::function<bool(const std::vector<Piece>&)>& visit);
+
+    // The squares a route over these filled squares (indexed column * rows + row) reaches from
+    // the start; it goes no further than the end. All filled: where a route could go at all.
+    std::vector<char> reached(const std::vector<char>& filledSquares) const;
+    // True when these filled squares join the start to the end.
+    bool joins(const std::vector<char>& filledSquares) const { return reached(filledSquares)[end]; }
+
+    // When false, any pieces up to the block's count will do, whether or not they fit in it
+    // together: how the level would play with an endless supply.
+    bool packing = true;
+    // A square every solution must fill, or -1: solve() and each() then pass over the others.
+    int required = -1;
+
     // Why the last solve found nothing, in words for the level's author.
     const char* reason() const { return why.c_str(); }
 
@@ -51,11 +70,18 @@ private:
     };
 
     bool search(int budget);
+    // A new search: no nodes yet, and the clock starts.
+    void begin();
+    // The route reached the end: keep the pieces, or hand them to the visitor. True stops.
+    bool atEnd();
+    Piece pieceOf(int placement) const;
     int lowerBound();
     // The squares a path may step to from this one, in the game's order (maze::neighbours);
     // -1 where a wall or the edge is in the way.
     void exits(int square, int next[maze::neighbourCount]) const;
-    bool usable(const Placement& p);
+    // Free cells, and a template the block can still supply: addable[t] is -1 until asked, then
+    // whether one more piece of template t still fits.
+    bool usable(const Placement& p, signed char addable[PieceCatalog::templates]);
 
     const PieceCatalog& catalog; // not owned; outlives the solver
     BlockPacker& packer;         // not owned; outlives the solver
@@ -75,7 +101,10 @@ private:
     int counts[PieceCatalog::templates] = {};
     std::vector<int> laid;                      // placements of the current branch, in order
     std::vector<int> best;
+    const std::function<bool(const std::vector<Piece>&)>* visitor = nullptr; // during each() only
+    std::vector<Piece> visited;
     bool gaveUp = false;
+    bool stopped = false;
     std::chrono::steady_clock::time_point deadline;
     std::string why;
 

@@ -1,0 +1,366 @@
+#include "Generator.h"
+
+#include "MazeSearch.h"
+#include "puzzle/Square.h"
+
+#include <algorithm>
+
+namespace {
+
+// The four sides of a square: the step to the neighbour, the wall bit on this side, and the same
+// wall as the neighbour records it.
+struct Side {
+    int columns;
+    int rows;
+    int wall;
+    int facing;
+};
+constexpr Side sides[4] = {{1, 0, 1, 4}, {0, -1, 2, 8}, {-1, 0, 4, 1}, {0, 1, 8, 2}};
+constexpr int rightSide = 0;
+constexpr int leftSide = 2;
+
+bool horizontal(int side)
+{
+    return side == rightSide || side == leftSide;
+}
+
+// A small generator of our own (splitmix64), so a seed makes the same levels everywhere.
+class Random {
+public:
+    explicit Random(uint64_t& state) : state(state) {}
+    uint64_t next()
+    {
+        uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    int below(int n) { return n <= 1 ? 0 : static_cast<int>(next() % static_cast<uint64_t>(n)); }
+    bool chance(double p) { return static_cast<double>(next() >> 11) * 0x1.0p-53 < p; }
+
+private:
+    uint64_t& state; // not owned: the generator's
+};
+
+enum Role { freeSquare, routeSquare, branchSquare, closedSquare };
+
+// A maze being drawn: what each square is for and which of its sides are open.
+struct Draft {
+    explicit Draft(int n) : n(n), role(static_cast<size_t>(n * n), freeSquare), open(static_cast<size_t>(n * n), 0) {}
+
+    int neighbour(int square, int side) const
+    {
+        const int c = square / n + sides[side].columns;
+        const int r = square % n + sides[side].rows;
+        return c < 0 || r < 0 || c >= n || r >= n ? -1 : c * n + r;
+    }
+    void join(int square, int side)
+    {
+        open[static_cast<size_t>(square)] |= sides[side].wall;
+        open[static_cast<size_t>(neighbour(square, side))] |= sides[side].facing;
+    }
+    void part(int square, int side)
+    {
+        open[static_cast<size_t>(square)] &= ~sides[side].wall;
+        open[static_cast<size_t>(neighbour(square, side))] &= ~sides[side].facing;
+    }
+    Role at(int square) const { return static_cast<Role>(role[static_cast<size_t>(square)]); }
+    bool isOpen(int square) const { return at(square) == routeSquare || at(square) == branchSquare; }
+
+    int n;
+    std::vector<int> role;
+    std::vector<int> open; // wall bits of the sides with a passage
+    std::vector<int> route;
+    int startFar = -1; // the start's other side: only a branch from the start itself may go there
+    int endFar = -1;   // the end's other side: stays closed, or it would lead into the end
+};
+
+// How much a straight run wants to go on: short runs mostly do, long ones mostly turn.
+double straightOn(int run)
+{
+    static const double table[] = {1.0, 0.7, 0.55, 0.35, 0.2};
+    return run < 5 ? table[run] : 0.0;
+}
+
+// Lays the route from the start one square at a time, backing out of dead ends, so that it is
+// `length` squares long and enters the end sideways.
+bool walk(Draft& d, Random& random, int length, int side, int run, long& budget)
+{
+    if (--budget < 0)
+        return false;
+    const int here = d.route.back();
+    const int left = length - static_cast<int>(d.route.size());
+    if (left == 0)
+        return true;
+    int order[3];
+    int count = 0;
+    if (d.route.size() == 1) {
+        order[count++] = side;
+    } else {
+        const int turnA = (side + 1) % 4;
+        const int turnB = (side + 3) % 4;
+        const bool flip = random.chance(0.5);
+        if (random.chance(straightOn(run))) {
+            order[count++] = side;
+            order[count++] = flip ? turnA : turnB;
+            order[count++] = flip ? turnB : turnA;
+        } else {
+            order[count++] = flip ? turnA : turnB;
+            order[count++] = flip ? turnB : turnA;
+            order[count++] = side;
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        const int s = order[i];
+        if (left == 1 && !horizontal(s))
+            continue; // the end is entered sideways
+        const int next = d.neighbour(here, s);
+        if (next < 0 || d.at(next) != freeSquare || next == d.startFar)
+            continue;
+        if (left == 1) {
+            const int far = d.neighbour(next, s);
+            if (far >= 0 && d.at(far) == routeSquare)
+                continue; // the route would step into the end from its other side
+        }
+        d.role[static_cast<size_t>(next)] = routeSquare;
+        d.route.push_back(next);
+        d.join(here, s);
+        if (walk(d, random, length, s, s == side ? run + 1 : 1, budget))
+            return true;
+        d.part(here, s);
+        d.route.pop_back();
+        d.role[static_cast<size_t>(next)] = freeSquare;
+    }
+    return false;
+}
+
+// Whether a branch may grow from `from` through `side` into a free square.
+bool mayGrow(const Draft& d, int from, int side)
+{
+    const int to = d.neighbour(from, side);
+    if (to < 0 || d.at(to) != freeSquare || to == d.endFar)
+        return false;
+    const int start = d.route.front();
+    const int end = d.route.back();
+    if (from == end)
+        return false;
+    if (from == start)
+        return to == d.startFar; // the start opens sideways only
+    return to != d.startFar;     // beside the start, a square is joined to it whether we like it or not
+}
+
+// A corridor of up to `length` squares from `from`, turning now and then; returns its length.
+int grow(Draft& d, Random& random, int from, int side, int length)
+{
+    int grown = 0;
+    int run = 1;
+    while (grown < length && mayGrow(d, from, side)) {
+        const int to = d.neighbour(from, side);
+        d.role[static_cast<size_t>(to)] = branchSquare;
+        d.join(from, side);
+        ++grown;
+        from = to;
+        // Go on straight or turn, whichever is free; stop when nothing is.
+        const int turnA = (side + 1) % 4;
+        const int turnB = (side + 3) % 4;
+        int choices[3] = {side, random.chance(0.5) ? turnA : turnB, 0};
+        choices[2] = choices[1] == turnA ? turnB : turnA;
+        if (!random.chance(straightOn(run)))
+            std::swap(choices[0], choices[1]);
+        int chosen = -1;
+        for (int s : choices) {
+            if (mayGrow(d, from, s)) {
+                chosen = s;
+                break;
+            }
+        }
+        if (chosen < 0)
+            break;
+        run = chosen == side ? run + 1 : 1;
+        side = chosen;
+    }
+    return grown;
+}
+
+} // namespace
+
+Generator::Generator(const Options& options) : options(options), randomState(options.seed) {}
+
+bool Generator::draft(MazeModel& maze)
+{
+    Random random(randomState);
+    const int n = options.size;
+    const int k = options.pieces;
+    // Squares the pieces must cover beyond the route: where they spill into pockets and onto
+    // closed squares.
+    static const int spillWeights[] = {3, 4, 3, 2};
+    int spill = 0;
+    for (int pick = random.below(12); pick >= spillWeights[spill]; pick -= spillWeights[spill])
+        ++spill;
+    const int length = std::max(3, 4 * k - spill);
+    if (length > n * n * 3 / 4)
+        return false;
+
+    Draft d(n);
+    bool laid = false;
+    for (int attempt = 0; attempt < 8 && !laid; ++attempt) {
+        d = Draft(n);
+        const int start = random.below(n * n);
+        const int side = random.chance(0.5) ? rightSide : leftSide;
+        if (d.neighbour(start, side) < 0)
+            continue;
+        const int far = d.neighbour(start, (side + 2) % 4);
+        d.startFar = far;
+        d.role[static_cast<size_t>(start)] = routeSquare;
+        d.route = {start};
+        long budget = 20 * length;
+        laid = walk(d, random, length, side, 1, budget);
+    }
+    if (!laid)
+        return false;
+    const int start = d.route.front();
+    const int end = d.route.back();
+    const int into = d.route[d.route.size() - 2] == end - n ? rightSide : leftSide;
+    d.endFar = d.neighbour(end, into);
+
+    // Pockets next to the route first (a piece spills into them), then longer corridors off the
+    // route or off other branches until the planned share of the free squares is taken.
+    int freeSquares = 0;
+    for (int i = 0; i < n * n; ++i)
+        freeSquares += d.at(i) == freeSquare;
+    const int pockets = spill + random.below(3);
+    for (int i = 0, placed = 0; i < 40 && placed < pockets; ++i) {
+        const int from = d.route[static_cast<size_t>(random.below(length))];
+        const int side = random.below(4);
+        if (mayGrow(d, from, side))
+            placed += grow(d, random, from, side, 1);
+    }
+    const int planned = freeSquares * (30 + random.below(40)) / 100;
+    int taken = 0;
+    for (int i = 0; i < n * n; ++i)
+        taken += d.at(i) == branchSquare;
+    for (int i = 0; i < 400 && taken < planned; ++i) {
+        // Branches leave the route, where the player has to choose.
+        const int from = d.route[static_cast<size_t>(random.below(length))];
+        const int side = random.below(4);
+        if (!mayGrow(d, from, side))
+            continue;
+        taken += grow(d, random, from, side, 2 + random.below(5));
+    }
+
+    // Rooms: a few 2 x 2 corners where four open squares meet with no walls between them.
+    const int rooms = random.below(4) / 2;
+    for (int i = 0, made = 0; i < 60 && made < rooms; ++i) {
+        const int c = random.below(n - 1);
+        const int r = random.below(n - 1);
+        const int corner = c * n + r;
+        const int four[4] = {corner, corner + n, corner + 1, corner + n + 1};
+        bool fits = true;
+        int onRoute = 0;
+        for (int s : four) {
+            fits = fits && d.isOpen(s) && s != start && s != end;
+            onRoute += d.at(s) == routeSquare;
+        }
+        fits = fits && onRoute >= 2;
+        if (!fits)
+            continue;
+        d.join(four[0], rightSide);
+        d.join(four[0], 3);
+        d.join(four[3], leftSide);
+        d.join(four[3], 1);
+        ++made;
+    }
+
+    // The rest is closed. Some open squares open onto a closed neighbour, most of all where it
+    // touches the route twice and looks like a shortcut: a piece may lie there, the path may not.
+    for (int i = 0; i < n * n; ++i) {
+        if (d.at(i) == freeSquare)
+            d.role[static_cast<size_t>(i)] = closedSquare;
+    }
+    const double openness = 0.05 + 0.05 * random.below(3);
+    for (int i = 0; i < n * n; ++i) {
+        if (d.at(i) != closedSquare)
+            continue;
+        int touches = 0;
+        for (int s = 0; s < 4; ++s) {
+            const int v = d.neighbour(i, s);
+            touches += v >= 0 && d.at(v) == routeSquare;
+        }
+        for (int s = 0; s < 4; ++s) {
+            const int v = d.neighbour(i, s);
+            if (v < 0 || !d.isOpen(v) || v == start || v == end)
+                continue;
+            if (random.chance(touches >= 2 ? 4 * openness : openness))
+                d.open[static_cast<size_t>(v)] |= sides[(s + 2) % 4].wall;
+        }
+    }
+
+    maze = MazeModel{};
+    maze.columns = n;
+    maze.rows = n;
+    maze.start = start;
+    maze.end = end;
+    for (int i = 0; i < n * n; ++i) {
+        int kind = Square::closed;
+        if (i == start)
+            kind = Square::start;
+        else if (i == end)
+            kind = Square::end;
+        else if (d.isOpen(i))
+            kind = 15 & ~d.open[static_cast<size_t>(i)];
+        maze.kinds.push_back(kind);
+    }
+    return true;
+}
+
+bool Generator::next(Made& made, std::string& why)
+{
+    for (long tries = 1; tries <= options.tries; ++tries) {
+        MazeModel maze;
+        if (!draft(maze))
+            continue;
+        if (Grader::deadSquares(maze) != 0)
+            continue;
+        MazeSearch search(maze);
+        search.solver.nodeLimit = 200000;
+        Solver::Solution solution;
+        if (search.solver.solve(solution) != Solver::Result::Solved ||
+            static_cast<int>(solution.pieces.size()) != options.pieces)
+            continue;
+        Grader::Report report;
+        if (options.grade > 0) {
+            report = grader.grade(maze);
+            if (report.grade != options.grade)
+                continue;
+        }
+        made.maze = maze;
+        made.report = report;
+        made.tries = tries;
+        return true;
+    }
+    why = "no " + std::to_string(options.size) + " x " + std::to_string(options.size) + " level with exactly " +
+          std::to_string(options.pieces) + " fewest piece" + (options.pieces == 1 ? "" : "s") +
+          (options.grade > 0 ? " and grade " + std::to_string(options.grade) : "") + " in " +
+          std::to_string(options.tries) + " drafts";
+    return false;
+}
+
+std::string Generator::header(int count)
+{
+    return "0 100 240 240\n" + std::to_string(count) + "\n";
+}
+
+std::string Generator::block(const MazeModel& maze)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string text = "\n" + std::to_string(maze.columns) + " " + std::to_string(maze.rows) + "\n";
+    for (int r = 0; r < maze.rows; ++r) {
+        text += '|';
+        for (int c = 0; c < maze.columns; ++c) {
+            const int kind = maze.kinds[static_cast<size_t>(c * maze.rows + r)];
+            text += kind < Square::closed ? digits[kind] : kind == Square::start ? 'S' : kind == Square::end ? 'E' : 'X';
+        }
+        text += "|\n";
+    }
+    return text;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "Grader.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Makes levels by design rules rather than noise: a route from the start to the end with straight
+// runs and forced turns, dead-end branches off it (one-square pockets where a piece can spill
+// over, and longer decoy corridors), small rooms where corridors meet, and closed squares in the
+// rest, some of them open to the route like a shortcut the path cannot take. Every open square
+// hangs off the route, so none is dead. The solver keeps a draft only when its fewest pieces are
+// exactly the ones asked for (and its grade, when one is asked for).
+//
+// Known limits: square mazes of 5 x 5 to 16 x 16 and 1 to 10 pieces; drafts are tried a bounded
+// number of times, so a rare grade can fail with a message instead of a result.
+class Generator {
+public:
+    struct Options {
+        int size = 8;
+        int pieces = 8;
+        int grade = 0;       // 0: any grade
+        uint64_t seed = 1;
+        int count = 1;
+        long tries = 20000;  // drafts per level before giving up
+    };
+
+    struct Made {
+        MazeModel maze;
+        Grader::Report report; // graded only when a grade was asked for
+        long tries = 0;        // drafts it took
+    };
+
+    explicit Generator(const Options& options);
+
+    // The next level, or false with the reason when none was found within the tries.
+    bool next(Made& made, std::string& why);
+
+    // The level block as the level file writes it: "N N", then one framed line per row.
+    static std::string block(const MazeModel& maze);
+    // The header for count levels in the shipped maze area.
+    static std::string header(int count);
+
+    // Smallest and largest side, and the most pieces the block supplies.
+    static constexpr int smallestSide = 5;
+    static constexpr int largestSide = 16;
+    static constexpr int mostPieces = 10;
+
+private:
+    bool draft(MazeModel& maze);
+
+    Options options;
+    uint64_t randomState; // the seed's stream, so one seed always makes the same levels
+    Grader grader;
+};

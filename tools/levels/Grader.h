@@ -1,0 +1,43 @@
+#pragma once
+
+#include "MazeModel.h"
+
+// Measures how a level plays, with the solver: how few pieces it takes, in how many ways, which
+// squares lead nowhere, what the block and the quarter turns add, and how much searching it
+// takes, all folded into one difficulty grade.
+//
+// Known limits: counts of solutions stop at solutionCap ("at least"); every search stops at
+// nodeLimit nodes, and a measure that hit it is marked as not exact rather than guessed.
+class Grader {
+public:
+    struct Report {
+        bool solvable = false;
+        bool gaveUp = false;          // the main search hit the node limit; nothing else is known
+        int pieces = 0;               // fewest pieces, cut from one block
+        long solutions = 0;           // sets of filled squares with the fewest pieces
+        bool solutionsExact = true;   // false: at least that many
+        long solutionsOneMore = 0;    // sets with one piece more, every piece on the route
+        bool solutionsOneMoreExact = true;
+        int openSquares = 0;          // wall-mask squares (not closed, start or end)
+        int decoys = 0;               // open squares no fewest-piece solution fills
+        bool decoysExact = true;      // false: at most that many
+        int deadSquares = 0;          // open squares no route from the start can reach
+        int piecesWithoutBlock = 0;   // fewest pieces with an endless supply of every template
+        bool blockBinds = false;      // the block's 10 x 4 forces more pieces than that
+        bool turnsNeeded = false;     // no fewest-piece solution is played without a quarter turn
+        int templatesInEvery = 0;     // bit t: template t + 1 is in every fewest-piece solution
+        long nodes = 0;               // nodes of the search for the fewest pieces
+        int grade = 0;                // 0 when unsolvable
+    };
+
+    Report grade(const MazeModel& maze) const;
+
+    // The grade from the measures, as the tool's help states it.
+    static int difficulty(const Report& report);
+
+    // Open squares the start cannot reach through open walls at all.
+    static int deadSquares(const MazeModel& maze);
+
+    long solutionCap = 1000;
+    long nodeLimit = 2000000;
+};

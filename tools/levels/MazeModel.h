@@ -1,0 +1,25 @@
+#pragma once
+
+#include <vector>
+
+class Level;
+
+// A maze as the solver, the grader and the generator see it: no window, no matter, only the
+// square kinds, where the route starts and ends, and the block the pieces come from.
+struct MazeModel {
+    int columns = 0;
+    int rows = 0;
+    std::vector<int> kinds; // indexed column * rows + row: 0..15 wall masks, then closed, start, end
+    int start = -1;         // square index
+    int end = -1;
+    int blockColumns = 10;
+    int blockRows = 4;
+
+    // The level's squares and block as they were read.
+    static MazeModel of(const Level& level);
+
+    // The walls that stop placing, square by square.
+    std::vector<int> placeWalls() const;
+    // Pieces one block supplies.
+    int mostPieces() const { return blockColumns * blockRows / 4; }
+};
