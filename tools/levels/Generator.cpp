@@ -82,54 +82,99 @@ double straightOn(int run)
     return run < 5 ? table[run] : 0.0;
 }
 
+// Steps the route on into a free square, or says it cannot.
+bool stepOn(Draft& d, int side)
+{
+    const int here = d.route.back();
+    const int next = d.neighbour(here, side);
+    if (next < 0 || d.at(next) != freeSquare || next == d.startFar)
+        return false;
+    d.role[static_cast<size_t>(next)] = routeSquare;
+    d.route.push_back(next);
+    d.join(here, side);
+    return true;
+}
+
+void stepBack(Draft& d)
+{
+    const int here = d.route.back();
+    d.route.pop_back();
+    for (int s = 0; s < 4; ++s) {
+        if (d.neighbour(d.route.back(), s) == here)
+            d.part(d.route.back(), s);
+    }
+    d.role[static_cast<size_t>(here)] = freeSquare;
+}
+
+// The end is entered sideways, and never from its other side too.
+bool endsWell(const Draft& d, int lastSide)
+{
+    const int far = d.neighbour(d.route.back(), lastSide);
+    return horizontal(lastSide) && !(far >= 0 && d.at(far) == routeSquare);
+}
+
 // Lays the route from the start one square at a time, backing out of dead ends, so that it is
 // `length` squares long and enters the end sideways.
 bool walk(Draft& d, Random& random, int length, int side, int run, long& budget)
 {
     if (--budget < 0)
         return false;
-    const int here = d.route.back();
     const int left = length - static_cast<int>(d.route.size());
     if (left == 0)
-        return true;
-    int order[3];
-    int count = 0;
-    if (d.route.size() == 1) {
-        order[count++] = side;
-    } else {
-        const int turnA = (side + 1) % 4;
-        const int turnB = (side + 3) % 4;
+        return endsWell(d, side);
+    int order[3] = {side, side, side};
+    int count = 1;
+    if (d.route.size() > 1) {
         const bool flip = random.chance(0.5);
-        if (random.chance(straightOn(run))) {
-            order[count++] = side;
-            order[count++] = flip ? turnA : turnB;
-            order[count++] = flip ? turnB : turnA;
-        } else {
-            order[count++] = flip ? turnA : turnB;
-            order[count++] = flip ? turnB : turnA;
-            order[count++] = side;
-        }
+        const int turnA = (side + (flip ? 1 : 3)) % 4;
+        const int turnB = (side + (flip ? 3 : 1)) % 4;
+        const bool straight = random.chance(straightOn(run));
+        order[0] = straight ? side : turnA;
+        order[1] = straight ? turnA : turnB;
+        order[2] = straight ? turnB : side;
+        count = 3;
     }
     for (int i = 0; i < count; ++i) {
         const int s = order[i];
-        if (left == 1 && !horizontal(s))
-            continue; // the end is entered sideways
-        const int next = d.neighbour(here, s);
-        if (next < 0 || d.at(next) != freeSquare || next == d.startFar)
+        if (!stepOn(d, s))
             continue;
-        if (left == 1) {
-            const int far = d.neighbour(next, s);
-            if (far >= 0 && d.at(far) == routeSquare)
-                continue; // the route would step into the end from its other side
-        }
-        d.role[static_cast<size_t>(next)] = routeSquare;
-        d.route.push_back(next);
-        d.join(here, s);
         if (walk(d, random, length, s, s == side ? run + 1 : 1, budget))
             return true;
-        d.part(here, s);
-        d.route.pop_back();
-        d.role[static_cast<size_t>(next)] = freeSquare;
+        stepBack(d);
+    }
+    return false;
+}
+
+// Lays the route as a chain of `quads` runs of four squares that each make the same S (or Z)
+// piece, joined by single steps in any direction: a winding staircase that only that piece
+// follows. Nine Z pieces do not fit in one block, so with nine quads and pockets beside them the
+// player must find ten pieces that do.
+bool climb(Draft& d, Random& random, int quads, bool zigs, int done, int lastSide, long& budget)
+{
+    if (--budget < 0)
+        return false;
+    if (done == quads)
+        return endsWell(d, lastSide);
+    // The three steps inside each quad, by side (0 right, 1 top, 2 left, 3 bottom).
+    static const int zPaths[4][3] = {{0, 3, 0}, {2, 1, 2}, {3, 2, 3}, {1, 0, 1}};
+    static const int sPaths[4][3] = {{0, 1, 0}, {2, 3, 2}, {3, 0, 3}, {1, 2, 1}};
+    const int first = random.below(4);
+    const int turn = random.below(4);
+    for (int i = 0; i < 4; ++i) {
+        const int* path = (zigs ? zPaths : sPaths)[(first + i) % 4];
+        if (done == 0 && !horizontal(path[0]))
+            continue; // the start is left sideways
+        for (int j = 0; j < (done == 0 ? 1 : 4); ++j) {
+            const int join = (turn + j) % 4;
+            int laid = 0;
+            bool ok = done == 0 || (stepOn(d, join) && ++laid);
+            for (int k = 0; k < 3 && ok; ++k)
+                ok = stepOn(d, path[k]) && ++laid;
+            if (ok && climb(d, random, quads, zigs, done + 1, path[2], budget))
+                return true;
+            while (laid-- > 0)
+                stepBack(d);
+        }
     }
     return false;
 }
@@ -197,11 +242,18 @@ bool Generator::draft(MazeModel& maze)
     int spill = 0;
     for (int pick = random.below(12); pick >= spillWeights[spill]; pick -= spillWeights[spill])
         ++spill;
-    const int length = std::max(3, 4 * k - spill);
+    // A winding staircase now and then; with all ten pieces, one piece short, so that the block
+    // decides.
+    const bool winding = k >= 2 && random.chance(0.25);
+    const int quads = k == mostPieces ? k - 1 : k;
+    if (winding)
+        spill = 4 * (k - quads);
+    const int length = winding ? 4 * quads : std::max(3, 4 * k - spill);
     if (length > n * n * 3 / 4)
         return false;
 
     Draft d(n);
+    const bool zigs = random.chance(0.5);
     bool laid = false;
     for (int attempt = 0; attempt < 8 && !laid; ++attempt) {
         d = Draft(n);
@@ -214,7 +266,7 @@ bool Generator::draft(MazeModel& maze)
         d.role[static_cast<size_t>(start)] = routeSquare;
         d.route = {start};
         long budget = 20 * length;
-        laid = walk(d, random, length, side, 1, budget);
+        laid = winding ? climb(d, random, quads, zigs, 0, side, budget) : walk(d, random, length, side, 1, budget);
     }
     if (!laid)
         return false;

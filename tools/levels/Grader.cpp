@@ -159,8 +159,11 @@ int Grader::difficulty(const Report& r)
 {
     if (!r.solvable)
         return 0;
-    const double ways = std::log10(static_cast<double>(std::max(1L, std::min(r.solutions + r.solutionsOneMore, 1000L))));
-    double g = r.pieces + (3 - ways) + std::log10(static_cast<double>(std::max(1L, r.nodes))) + r.decoys / 8.0 +
-               (r.blockBinds ? 2 : 0) + (r.turnsNeeded ? 1 : 0);
+    // Ways to win with the fewest pieces or one more, counted from 1 to 100: a level that can be
+    // won one way only is tighter, and tightness weighs more the more pieces there are to lay.
+    const long ways = std::max(1L, std::min(r.solutions + r.solutionsOneMore, 100L));
+    const double tightness = (2 - std::log10(static_cast<double>(ways))) / 4;
+    const double g = r.pieces * (1 + tightness) + std::log10(static_cast<double>(std::max(1L, r.nodes))) +
+                     r.decoys / 8.0 + (r.blockBinds ? 2 : 0) + (r.turnsNeeded ? 1 : 0) - 1;
     return std::max(1, static_cast<int>(std::lround(g)));
 }
