@@ -1,23 +1,30 @@
 #include "Generator.h"
 
-#include "MazeSearch.h"
-#include "puzzle/Square.h"
+#include "LevelSearch.h"
+#include "puzzle/Maze.h"
 
 #include <algorithm>
 
 namespace {
 
-// The four sides of a square: the step to the neighbour, the wall bit on this side, and the same
-// wall as the neighbour records it.
-struct Side {
-    int columns;
-    int rows;
-    int wall;
-    int facing;
-};
-constexpr Side sides[4] = {{1, 0, 1, 4}, {0, -1, 2, 8}, {-1, 0, 4, 1}, {0, 1, 8, 2}};
+// The four sides of a square in turning order, so that side + 1 and side + 3 are the two turns
+// and side + 2 is the way back.
+constexpr maze::Step stepThrough(int wall)
+{
+    for (const maze::Step& step : maze::neighbours) {
+        if (step.wall == wall)
+            return step;
+    }
+    return maze::neighbours[0];
+}
+constexpr int sideCount = maze::neighbourCount;
+constexpr int cellsPerPiece = PieceCatalog::cellsPerPiece;
+constexpr maze::Step sides[sideCount] = {stepThrough(maze::rightWall), stepThrough(maze::topWall),
+                                         stepThrough(maze::leftWall), stepThrough(maze::bottomWall)};
 constexpr int rightSide = 0;
+constexpr int topSide = 1;
 constexpr int leftSide = 2;
+constexpr int bottomSide = 3;
 
 bool horizontal(int side)
 {
@@ -57,12 +64,12 @@ struct Draft {
     void join(int square, int side)
     {
         open[static_cast<size_t>(square)] |= sides[side].wall;
-        open[static_cast<size_t>(neighbour(square, side))] |= sides[side].facing;
+        open[static_cast<size_t>(neighbour(square, side))] |= sides[side].facingWall;
     }
     void part(int square, int side)
     {
         open[static_cast<size_t>(square)] &= ~sides[side].wall;
-        open[static_cast<size_t>(neighbour(square, side))] &= ~sides[side].facing;
+        open[static_cast<size_t>(neighbour(square, side))] &= ~sides[side].facingWall;
     }
     Role at(int square) const { return static_cast<Role>(role[static_cast<size_t>(square)]); }
     bool isOpen(int square) const { return at(square) == routeSquare || at(square) == branchSquare; }
@@ -99,7 +106,7 @@ void stepBack(Draft& d)
 {
     const int here = d.route.back();
     d.route.pop_back();
-    for (int s = 0; s < 4; ++s) {
+    for (int s = 0; s < sideCount; ++s) {
         if (d.neighbour(d.route.back(), s) == here)
             d.part(d.route.back(), s);
     }
@@ -126,8 +133,8 @@ bool walk(Draft& d, Random& random, int length, int side, int run, long& budget)
     int count = 1;
     if (d.route.size() > 1) {
         const bool flip = random.chance(0.5);
-        const int turnA = (side + (flip ? 1 : 3)) % 4;
-        const int turnB = (side + (flip ? 3 : 1)) % 4;
+        const int turnA = (side + (flip ? 1 : 3)) % sideCount;
+        const int turnB = (side + (flip ? 3 : 1)) % sideCount;
         const bool straight = random.chance(straightOn(run));
         order[0] = straight ? side : turnA;
         order[1] = straight ? turnA : turnB;
@@ -155,17 +162,23 @@ bool climb(Draft& d, Random& random, int quads, bool zigs, int done, int lastSid
         return false;
     if (done == quads)
         return endsWell(d, lastSide);
-    // The three steps inside each quad, by side (0 right, 1 top, 2 left, 3 bottom).
-    static const int zPaths[4][3] = {{0, 3, 0}, {2, 1, 2}, {3, 2, 3}, {1, 0, 1}};
-    static const int sPaths[4][3] = {{0, 1, 0}, {2, 3, 2}, {3, 0, 3}, {1, 2, 1}};
-    const int first = random.below(4);
-    const int turn = random.below(4);
-    for (int i = 0; i < 4; ++i) {
-        const int* path = (zigs ? zPaths : sPaths)[(first + i) % 4];
+    // The three steps inside each quad.
+    static const int zPaths[sideCount][3] = {{rightSide, bottomSide, rightSide},
+                                     {leftSide, topSide, leftSide},
+                                     {bottomSide, leftSide, bottomSide},
+                                     {topSide, rightSide, topSide}};
+    static const int sPaths[sideCount][3] = {{rightSide, topSide, rightSide},
+                                     {leftSide, bottomSide, leftSide},
+                                     {bottomSide, rightSide, bottomSide},
+                                     {topSide, leftSide, topSide}};
+    const int first = random.below(sideCount);
+    const int turn = random.below(sideCount);
+    for (int i = 0; i < sideCount; ++i) {
+        const int* path = (zigs ? zPaths : sPaths)[(first + i) % sideCount];
         if (done == 0 && !horizontal(path[0]))
             continue; // the start is left sideways
-        for (int j = 0; j < (done == 0 ? 1 : 4); ++j) {
-            const int join = (turn + j) % 4;
+        for (int j = 0; j < (done == 0 ? 1 : sideCount); ++j) {
+            const int join = (turn + j) % sideCount;
             int laid = 0;
             bool ok = done == 0 || (stepOn(d, join) && ++laid);
             for (int k = 0; k < 3 && ok; ++k)
@@ -206,8 +219,8 @@ int grow(Draft& d, Random& random, int from, int side, int length)
         ++grown;
         from = to;
         // Go on straight or turn, whichever is free; stop when nothing is.
-        const int turnA = (side + 1) % 4;
-        const int turnB = (side + 3) % 4;
+        const int turnA = (side + 1) % sideCount;
+        const int turnB = (side + 3) % sideCount;
         int choices[3] = {side, random.chance(0.5) ? turnA : turnB, 0};
         choices[2] = choices[1] == turnA ? turnB : turnA;
         if (!random.chance(straightOn(run)))
@@ -247,8 +260,8 @@ bool Generator::draft(MazeModel& maze)
     const bool winding = k >= 2 && random.chance(0.25);
     const int quads = k == mostPieces ? k - 1 : k;
     if (winding)
-        spill = 4 * (k - quads);
-    const int length = winding ? 4 * quads : std::max(3, 4 * k - spill);
+        spill = cellsPerPiece * (k - quads);
+    const int length = winding ? cellsPerPiece * quads : std::max(3, cellsPerPiece * k - spill);
     if (length > n * n * 3 / 4)
         return false;
 
@@ -261,7 +274,7 @@ bool Generator::draft(MazeModel& maze)
         const int side = random.chance(0.5) ? rightSide : leftSide;
         if (d.neighbour(start, side) < 0)
             continue;
-        const int far = d.neighbour(start, (side + 2) % 4);
+        const int far = d.neighbour(start, (side + 2) % sideCount);
         d.startFar = far;
         d.role[static_cast<size_t>(start)] = routeSquare;
         d.route = {start};
@@ -283,7 +296,7 @@ bool Generator::draft(MazeModel& maze)
     const int pockets = spill + random.below(3);
     for (int i = 0, placed = 0; i < 40 && placed < pockets; ++i) {
         const int from = d.route[static_cast<size_t>(random.below(length))];
-        const int side = random.below(4);
+        const int side = random.below(sideCount);
         if (mayGrow(d, from, side))
             placed += grow(d, random, from, side, 1);
     }
@@ -294,14 +307,14 @@ bool Generator::draft(MazeModel& maze)
     for (int i = 0; i < 400 && taken < planned; ++i) {
         // Branches leave the route, where the player has to choose.
         const int from = d.route[static_cast<size_t>(random.below(length))];
-        const int side = random.below(4);
+        const int side = random.below(sideCount);
         if (!mayGrow(d, from, side))
             continue;
         taken += grow(d, random, from, side, 2 + random.below(5));
     }
 
     // Rooms: a few 2 x 2 corners where four open squares meet with no walls between them.
-    const int rooms = random.below(4) / 2;
+    const int rooms = random.below(sideCount) / 2;
     for (int i = 0, made = 0; i < 60 && made < rooms; ++i) {
         const int c = random.below(n - 1);
         const int r = random.below(n - 1);
@@ -317,9 +330,9 @@ bool Generator::draft(MazeModel& maze)
         if (!fits)
             continue;
         d.join(four[0], rightSide);
-        d.join(four[0], 3);
+        d.join(four[0], bottomSide);
         d.join(four[3], leftSide);
-        d.join(four[3], 1);
+        d.join(four[3], topSide);
         ++made;
     }
 
@@ -334,16 +347,16 @@ bool Generator::draft(MazeModel& maze)
         if (d.at(i) != closedSquare)
             continue;
         int touches = 0;
-        for (int s = 0; s < 4; ++s) {
+        for (int s = 0; s < sideCount; ++s) {
             const int v = d.neighbour(i, s);
             touches += v >= 0 && d.at(v) == routeSquare;
         }
-        for (int s = 0; s < 4; ++s) {
+        for (int s = 0; s < sideCount; ++s) {
             const int v = d.neighbour(i, s);
             if (v < 0 || !d.isOpen(v) || v == start || v == end)
                 continue;
             if (random.chance(touches >= 2 ? 4 * openness : openness))
-                d.open[static_cast<size_t>(v)] |= sides[(s + 2) % 4].wall;
+                d.open[static_cast<size_t>(v)] |= sides[(s + 2) % sideCount].wall;
         }
     }
 
@@ -353,13 +366,13 @@ bool Generator::draft(MazeModel& maze)
     maze.start = start;
     maze.end = end;
     for (int i = 0; i < n * n; ++i) {
-        int kind = Square::closed;
+        int kind = maze::closed;
         if (i == start)
-            kind = Square::start;
+            kind = maze::start;
         else if (i == end)
-            kind = Square::end;
+            kind = maze::end;
         else if (d.isOpen(i))
-            kind = 15 & ~d.open[static_cast<size_t>(i)];
+            kind = maze::allWalls & ~d.open[static_cast<size_t>(i)];
         maze.kinds.push_back(kind);
     }
     return true;
@@ -373,7 +386,7 @@ bool Generator::next(Made& made, std::string& why)
             continue;
         if (Grader::deadSquares(maze) != 0)
             continue;
-        MazeSearch search(maze);
+        LevelSearch search(maze);
         search.solver.nodeLimit = 200000;
         Solver::Solution solution;
         if (search.solver.solve(solution) != Solver::Result::Solved ||
@@ -410,7 +423,7 @@ std::string Generator::block(const MazeModel& maze)
         text += '|';
         for (int c = 0; c < maze.columns; ++c) {
             const int kind = maze.kinds[static_cast<size_t>(c * maze.rows + r)];
-            text += kind < Square::closed ? digits[kind] : kind == Square::start ? 'S' : kind == Square::end ? 'E' : 'X';
+            text += maze::isWallMask(kind) ? digits[kind] : kind == maze::start ? 'S' : kind == maze::end ? 'E' : 'X';
         }
         text += "|\n";
     }

@@ -1,7 +1,7 @@
 #include "Grader.h"
 
-#include "MazeSearch.h"
-#include "puzzle/Square.h"
+#include "LevelSearch.h"
+#include "puzzle/Maze.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,31 +27,11 @@ std::vector<uint64_t> key(const std::vector<Solver::Piece>& pieces, int rows, in
 
 int Grader::deadSquares(const MazeModel& maze)
 {
-    std::vector<char> reached(maze.kinds.size(), 0);
-    std::vector<int> todo{maze.start};
-    reached[static_cast<size_t>(maze.start)] = 1;
-    while (!todo.empty()) {
-        const int u = todo.back();
-        todo.pop_back();
-        const int kind = maze.kinds[static_cast<size_t>(u)];
-        // The path stops at a closed square and at the end.
-        if (kind == Square::closed || u == maze.end)
-            continue;
-        const int m = kind < Square::closed ? kind : 10;
-        const int c = u / maze.rows;
-        const int r = u % maze.rows;
-        const int next[4] = {c > 0 && !(m & 4) ? u - maze.rows : -1, c + 1 < maze.columns && !(m & 1) ? u + maze.rows : -1,
-                             r > 0 && !(m & 2) ? u - 1 : -1, r + 1 < maze.rows && !(m & 8) ? u + 1 : -1};
-        for (int v : next) {
-            if (v >= 0 && !reached[static_cast<size_t>(v)]) {
-                reached[static_cast<size_t>(v)] = 1;
-                todo.push_back(v);
-            }
-        }
-    }
+    LevelSearch search(maze);
+    const std::vector<char> reach = search.solver.reached(std::vector<char>(maze.kinds.size(), 1));
     int dead = 0;
     for (size_t i = 0; i < maze.kinds.size(); ++i)
-        dead += maze.kinds[i] < Square::closed && !reached[i];
+        dead += maze::isWallMask(maze.kinds[i]) && !reach[i];
     return dead;
 }
 
@@ -60,10 +40,10 @@ Grader::Report Grader::grade(const MazeModel& maze) const
     Report report;
     const int squares = maze.columns * maze.rows;
     for (int kind : maze.kinds)
-        report.openSquares += kind < Square::closed;
+        report.openSquares += maze::isWallMask(kind);
     report.deadSquares = deadSquares(maze);
 
-    MazeSearch main(maze);
+    LevelSearch main(maze);
     main.solver.nodeLimit = nodeLimit;
     Solver::Solution solution;
     const Solver::Result result = main.solver.solve(solution);
@@ -76,7 +56,7 @@ Grader::Report Grader::grade(const MazeModel& maze) const
     const int k = static_cast<int>(solution.pieces.size());
     report.pieces = k;
 
-    MazeSearch endless(maze);
+    LevelSearch endless(maze);
     endless.solver.nodeLimit = nodeLimit;
     endless.solver.packing = false;
     Solver::Solution endlessSolution;
@@ -128,13 +108,13 @@ Grader::Report Grader::grade(const MazeModel& maze) const
 
     // Decoys: what the enumeration left unfilled, asked square by square when it did not finish.
     for (int q = 0; q < squares; ++q) {
-        if (maze.kinds[static_cast<size_t>(q)] >= Square::closed || used[static_cast<size_t>(q)])
+        if (!maze::isWallMask(maze.kinds[static_cast<size_t>(q)]) || used[static_cast<size_t>(q)])
             continue;
         if (all == Solver::Walk::all) {
             ++report.decoys;
             continue;
         }
-        MazeSearch one(maze);
+        LevelSearch one(maze);
         one.solver.nodeLimit = nodeLimit;
         one.solver.required = q;
         const Solver::Result r = one.anyWith(k);
@@ -142,11 +122,11 @@ Grader::Report Grader::grade(const MazeModel& maze) const
         report.decoysExact = report.decoysExact && r != Solver::Result::GaveUp;
     }
 
-    MazeSearch unturned(maze, PieceCatalog::allTemplates, false);
+    LevelSearch unturned(maze, PieceCatalog::allTemplates, false);
     unturned.solver.nodeLimit = nodeLimit;
     report.turnsNeeded = unturned.anyWith(k) != Solver::Result::Solved;
     for (int t = 0; t < PieceCatalog::templates; ++t) {
-        MazeSearch without(maze, PieceCatalog::allTemplates & ~(1 << t));
+        LevelSearch without(maze, PieceCatalog::allTemplates & ~(1 << t));
         without.solver.nodeLimit = nodeLimit;
         if (without.anyWith(k) != Solver::Result::Solved)
             report.templatesInEvery |= 1 << t;

@@ -1,6 +1,7 @@
 #include "LevelChecker.h"
 
 #include "LevelSearch.h"
+#include "MazeModel.h"
 #include "PieceCatalog.h"
 #include "ScreenLayout.h"
 #include "SolutionPrinter.h"
@@ -89,7 +90,6 @@ int LevelChecker::check(const char* path)
     if (!set)
         return 1;
 
-    PieceCatalog catalog;
     for (Level* level : set->levels) {
         const std::string at = where(path, *level);
         const ScreenLayout screen(set->mazeCentre, set->mazeSize, level->columns, level->rows,
@@ -113,7 +113,7 @@ int LevelChecker::check(const char* path)
             ++warnings;
         }
 
-        LevelSearch search(catalog, *level);
+        LevelSearch search(MazeModel::of(*level));
         Solver& solver = search.solver;
         solver.timeLimit = timeLimit;
         Solver::Solution solution;
@@ -178,8 +178,7 @@ int LevelChecker::solve(const char* path, long levelNumber)
         return 1;
     }
     Level& level = *found;
-    PieceCatalog catalog;
-    LevelSearch search(catalog, level);
+    LevelSearch search(MazeModel::of(level));
     Solver& solver = search.solver;
     solver.timeLimit = timeLimit;
     Solver::Solution solution;

@@ -1,17 +1,19 @@
 #pragma once
 
 #include "BlockPacker.h"
+#include "MazeModel.h"
+#include "PieceCatalog.h"
 #include "Solver.h"
 
-class Level;
-class PieceCatalog;
-
-// The solver for one level of the game, with the block packer it leans on: the one place that
-// turns a built Level into what the solver reads.
+// The solver for one level, with the catalog and the block packer it leans on, for one question:
+// all seven templates in every quarter turn, or fewer of them, or none turned.
 struct LevelSearch {
-    // The catalog must outlive the search; the level is only read here.
-    LevelSearch(const PieceCatalog& catalog, const Level& level);
+    explicit LevelSearch(const MazeModel& maze, int templateMask = PieceCatalog::allTemplates, bool quarterTurns = true);
 
+    // Whether some solution with at most this many pieces exists: Solved, Unsolvable or GaveUp.
+    Solver::Result anyWith(int pieces);
+
+    PieceCatalog catalog;
     BlockPacker packer;
-    Solver solver; // holds a reference to packer, so it comes after it
+    Solver solver; // holds references to both above, so it comes after them
 };

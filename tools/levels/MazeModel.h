@@ -9,7 +9,7 @@ class Level;
 struct MazeModel {
     int columns = 0;
     int rows = 0;
-    std::vector<int> kinds; // indexed column * rows + row: 0..15 wall masks, then closed, start, end
+    std::vector<int> kinds; // indexed column * rows + row: 0..15 wall masks, then maze::closed, start, end (Maze.h)
     int start = -1;         // square index
     int end = -1;
     int blockColumns = 10;
@@ -18,8 +18,6 @@ struct MazeModel {
     // The level's squares and block as they were read.
     static MazeModel of(const Level& level);
 
-    // The walls that stop placing, square by square.
-    std::vector<int> placeWalls() const;
     // Pieces one block supplies.
     int mostPieces() const { return blockColumns * blockRows / 4; }
 };
