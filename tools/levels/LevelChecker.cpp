@@ -40,10 +40,15 @@ LevelSet* LevelChecker::read(const char* path)
         ++errors;
         return nullptr;
     }
+    return read(in, path);
+}
+
+LevelSet* LevelChecker::read(std::istream& in, const char* name)
+{
     DiagnosticList diagnostics;
-    LevelSet* set = new LevelSet(in, path, diagnostics);
+    LevelSet* set = new LevelSet(in, name, diagnostics);
     for (const Diagnostic& diagnostic : diagnostics.items)
-        std::fprintf(out, "%s\n", diagnosticLine(path, diagnostic).c_str());
+        std::fprintf(out, "%s\n", diagnosticLine(name, diagnostic).c_str());
     errors += set->complaints;
     return set;
 }
@@ -86,7 +91,18 @@ int LevelChecker::check(const char* path)
 {
     errors = 0;
     warnings = 0;
-    std::unique_ptr<LevelSet> set(read(path));
+    return check(std::unique_ptr<LevelSet>(read(path)), path);
+}
+
+int LevelChecker::check(std::istream& in, const char* name)
+{
+    errors = 0;
+    warnings = 0;
+    return check(std::unique_ptr<LevelSet>(read(in, name)), name);
+}
+
+int LevelChecker::check(std::unique_ptr<LevelSet> set, const char* path)
+{
     if (!set)
         return 1;
 
