@@ -10,7 +10,7 @@ results="$build/bench-results"
 
 echo "== building in $build"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DORVANDEL_TESTS=ON -DORVANDEL_BENCH=ON >/dev/null
-targets=(orvandel bench_animation bench_level_check bench_frame bench_update bench_splash bench_startup
+targets=(orvandel bench_animation bench_level_check bench_generate bench_frame bench_update bench_splash bench_startup
   bench_scaling bench_idle)
 known="$(cmake --build "$build" --target help)"
 if grep -q bench_sound_start <<<"$known"; then
@@ -56,6 +56,10 @@ run scaling "$b/bench_scaling"
 run level-check "$b/bench_level_check" --benchmark_min_time=0.5
 awk '/^checkCampaign/ {print "figure level_check_bench_ms " $2 " ms < 1000"}' "$results/level-check.txt" \
   | tee -a "$results/level-check.txt"
+run generate taskset -c 0 "$b/bench_generate" --benchmark_min_time=1
+awk '/^eightByEightOfEight / {print "figure generate_8x8_8_pieces_ms " $2 " ms < 1000"}
+     /^eightByEightOfEightGraded / {print "figure generate_graded_ms " $2 " ms report"}' "$results/generate.txt" \
+  | tee -a "$results/generate.txt"
 run animation "$b/bench_animation" --benchmark_min_time=0.2
 if [ -x "$b/bench_sound_start" ]; then
   run sound-start "$b/bench_sound_start" --benchmark_min_time=0.2

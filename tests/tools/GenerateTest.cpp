@@ -1,0 +1,123 @@
+#include "support/ToolProcess.h"
+
+#include "common/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+#include <string>
+#include <vector>
+
+// The generator is judged only through the tool's own commands: what `generate` writes must pass
+// `check` (the game's reader, layout, walls, solver and replay) and `grade` must find in it what
+// was asked for.
+namespace {
+
+using ToolRun = ToolProcess::Run;
+using ToolProcess::run;
+
+struct Size {
+    const char* name;
+    int side;
+    int pieces;
+    int count;
+};
+
+class GenerateSizes : public ::testing::TestWithParam<Size> {};
+
+TEST_P(GenerateSizes, EveryLevelChecksWithExactlyTheFewestAskedAndNoDeadSquare)
+{
+    const Size& s = GetParam();
+    GameSession::ScratchDir dir;
+    const std::string file = dir.path() + "/made.txt";
+    const std::string options = "--size " + std::to_string(s.side) + " --pieces " + std::to_string(s.pieces) +
+                                " --count " + std::to_string(s.count) + " --seed 11";
+    const ToolRun made = run("generate " + options + " --output " + file);
+    ASSERT_EQ(made.status, 0) << made.output;
+
+    const ToolRun check = run("check " + file);
+    ASSERT_EQ(check.status, 0) << check.output;
+    EXPECT_NE(check.output.find(std::to_string(s.count) + " level" + (s.count == 1 ? "" : "s") + ", 0 errors, 0 warnings"),
+              std::string::npos)
+        << check.output;
+    const std::string size = std::to_string(s.side) + " x " + std::to_string(s.side);
+    const std::regex solvable("level \\d+: " + size + ", solvable with " + std::to_string(s.pieces) + " piece");
+    EXPECT_EQ(std::distance(std::sregex_iterator(check.output.begin(), check.output.end(), solvable), std::sregex_iterator()),
+              s.count)
+        << check.output;
+
+    const ToolRun grade = run("grade " + file);
+    ASSERT_EQ(grade.status, 0) << grade.output;
+    const std::regex noDead(", 0 dead squares;");
+    EXPECT_EQ(std::distance(std::sregex_iterator(grade.output.begin(), grade.output.end(), noDead), std::sregex_iterator()),
+              s.count)
+        << grade.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, GenerateSizes,
+                         ::testing::Values(Size{"fiveOne", 5, 1, 3}, Size{"fiveThree", 5, 3, 3}, Size{"sixFive", 6, 5, 3},
+                                           Size{"sevenSix", 7, 6, 3}, Size{"eightEight", 8, 8, 3},
+                                           Size{"eightTen", 8, 10, 2}),
+                         [](const ::testing::TestParamInfo<Size>& info) { return std::string(info.param.name); });
+
+TEST(Generate, OneSeedAlwaysMakesTheSameLevelsAndAnotherSeedOthers)
+{
+    const ToolRun a = run("generate --size 7 --pieces 5 --count 4 --seed 3", false);
+    const ToolRun b = run("generate --size 7 --pieces 5 --count 4 --seed 3", false);
+    const ToolRun c = run("generate --size 7 --pieces 5 --count 4 --seed 4", false);
+    ASSERT_EQ(a.status, 0);
+    EXPECT_EQ(a.output, b.output);
+    EXPECT_NE(a.output, c.output);
+    EXPECT_EQ(a.output.rfind("0 100 240 240\n4\n", 0), 0u) << a.output;
+}
+
+TEST(Generate, AskedGradeIsTheGradeGiven)
+{
+    GameSession::ScratchDir dir;
+    const std::string file = dir.path() + "/graded.txt";
+    const ToolRun made = run("generate --size 6 --pieces 4 --grade 6 --count 3 --seed 2 --output " + file);
+    ASSERT_EQ(made.status, 0) << made.output;
+    EXPECT_NE(made.output.find("level 3: 6 x 6, 4 pieces, grade 6, after "), std::string::npos) << made.output;
+    const ToolRun grade = run("grade " + file);
+    ASSERT_EQ(grade.status, 0) << grade.output;
+    const std::regex six(": grade 6: 6 x 6, fewest 4 pieces");
+    EXPECT_EQ(std::distance(std::sregex_iterator(grade.output.begin(), grade.output.end(), six), std::sregex_iterator()), 3)
+        << grade.output;
+}
+
+struct Refusal {
+    const char* name;
+    const char* arguments;
+    int status;
+    const char* expected;
+};
+
+class GenerateRefuses : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(GenerateRefuses, SaysWhyAndWritesNoLevels)
+{
+    const Refusal& r = GetParam();
+    const ToolRun result = run(std::string("generate ") + r.arguments);
+    EXPECT_EQ(result.status, r.status) << result.output;
+    EXPECT_NE(result.output.find(r.expected), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find("0 100 240 240"), std::string::npos) << result.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, GenerateRefuses,
+    ::testing::Values(
+        // Forty route squares do not fit a 5 x 5 maze with room to turn: bounded, then said.
+        Refusal{"tooManyPieces", "--size 5 --pieces 10 --tries 300", 1,
+                "generate: level 1: no 5 x 5 level with exactly 10 fewest pieces in 300 drafts"},
+        Refusal{"unreachableGrade", "--size 5 --pieces 1 --grade 40 --tries 200", 1,
+                "no 5 x 5 level with exactly 1 fewest piece and grade 40 in 200 drafts"},
+        Refusal{"noSize", "--pieces 4", 2, "say how big and how many pieces"},
+        Refusal{"sizeTooSmall", "--size 4 --pieces 2", 2, "--size needs a whole number from 5 to 16"},
+        Refusal{"piecesNotANumber", "--size 6 --pieces four", 2, "--pieces needs a whole number from 1 to 10"},
+        Refusal{"unknownOption", "--size 6 --pieces 2 --colour blue", 2, "unknown option --colour"},
+        Refusal{"unwritable", "--size 6 --pieces 2 --output /nonexistent/dir/made.txt", 1,
+                "cannot write /nonexistent/dir/made.txt"}),
+    [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,227 @@
+#include "Grader.h"
+#include "MazeModel.h"
+#include "puzzle/Level.h"
+#include "puzzle/LevelSet.h"
+#include "render/TextureCache.h"
+#include "support/ToolProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+// The fixture graded.txt holds four levels whose measures are worked out by hand:
+//
+// 1. A corridor: S, two squares, E in one row, walled above and below, on the left border. One
+//    straight piece covers it and no other piece can hold the start, so one solution; two pieces
+//    cannot both be needed.
+// 2. S, a, b, c in a row, c down to d, d on to E; a pocket p above b, a pocket q left of d, and a
+//    corridor r, r2, r3 down from d, turning right. The six route squares need two pieces and two
+//    squares more. The start's piece is S a b c or S a b p; after S a b c the rest is d E with q r
+//    or r r2, after S a b p it is c d E with q or with r: four sets. r3 would need r, r2 and d in
+//    its piece, leaving E alone: a decoy. Nine open squares; everything the pieces can reach is
+//    eleven squares, too few for three. Each set lays a piece turned, and no template is in all.
+// 3. The corridor of 1 beside a walled-off chamber of two squares: two dead squares, also decoys.
+// 4. An 8 x 8 staircase: its only route runs 36 squares, nine runs of four that are each one S or Z
+//    piece, and nine of one of those do not fit the block; four one-square pockets beside it make
+//    the forty squares of ten pieces that do. All forty must be filled: one solution.
+namespace {
+
+struct Expected {
+    const char* name;
+    int level;
+    int pieces;
+    int withoutBlock;
+    long solutions;
+    long oneMore;
+    int openSquares;
+    int decoys;
+    int dead;
+    bool turns;
+    int templatesInEvery; // bit t: template t + 1
+};
+
+class GradeFixtures : public ::testing::TestWithParam<Expected> {};
+
+TEST_P(GradeFixtures, MeasuresMatchTheHandCount)
+{
+    TextureCache::decoding = false;
+    const Expected& e = GetParam();
+    LevelSet set(ToolProcess::fixture("graded.txt").c_str());
+    ASSERT_EQ(set.count(), 4);
+    const Grader::Report r = Grader().grade(MazeModel::of(*set.levels[static_cast<size_t>(e.level - 1)]));
+    ASSERT_TRUE(r.solvable);
+    EXPECT_EQ(r.pieces, e.pieces);
+    EXPECT_EQ(r.piecesWithoutBlock, e.withoutBlock);
+    EXPECT_EQ(r.blockBinds, e.withoutBlock < e.pieces);
+    EXPECT_EQ(r.solutions, e.solutions);
+    EXPECT_TRUE(r.solutionsExact);
+    EXPECT_EQ(r.solutionsOneMore, e.oneMore);
+    EXPECT_TRUE(r.solutionsOneMoreExact);
+    EXPECT_EQ(r.openSquares, e.openSquares);
+    EXPECT_EQ(r.decoys, e.decoys);
+    EXPECT_TRUE(r.decoysExact);
+    EXPECT_EQ(r.deadSquares, e.dead);
+    EXPECT_EQ(r.turnsNeeded, e.turns);
+    if (e.templatesInEvery >= 0) {
+        EXPECT_EQ(r.templatesInEvery, e.templatesInEvery);
+    }
+    EXPECT_EQ(r.grade, Grader::difficulty(r));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HandCounted, GradeFixtures,
+    ::testing::Values(Expected{"corridor", 1, 1, 1, 1, 0, 2, 0, 0, false, 1 << 0},
+                      Expected{"pockets", 2, 2, 2, 4, 0, 9, 1, 0, true, 0},
+                      Expected{"deadChamber", 3, 1, 1, 1, 0, 4, 2, 2, false, 1 << 0},
+                      // Which templates the ten take is the solver's to find; not counted here.
+                      Expected{"blockBinds", 4, 10, 9, 1, 0, 38, 0, 0, true, -1}),
+    [](const ::testing::TestParamInfo<Expected>& info) { return std::string(info.param.name); });
+
+struct FormulaCase {
+    const char* name;
+    Grader::Report report;
+    int grade;
+};
+
+Grader::Report measured(int pieces, long solutions, long oneMore, long nodes, int decoys, bool binds, bool turns)
+{
+    Grader::Report r;
+    r.solvable = true;
+    r.pieces = pieces;
+    r.solutions = solutions;
+    r.solutionsOneMore = oneMore;
+    r.nodes = nodes;
+    r.decoys = decoys;
+    r.blockBinds = binds;
+    r.turnsNeeded = turns;
+    return r;
+}
+
+class GradeFormula : public ::testing::TestWithParam<FormulaCase> {};
+
+TEST_P(GradeFormula, FoldsTheMeasuresAsTheHelpSays)
+{
+    EXPECT_EQ(Grader::difficulty(GetParam().report), GetParam().grade);
+}
+
+// pieces x (1 + (2 - log10 ways) / 4) + log10 nodes + decoys / 8 + 2 binds + 1 turns - 1.
+INSTANTIATE_TEST_SUITE_P(
+    WorkedOut, GradeFormula,
+    ::testing::Values(
+        // 1 x 1.5 + 0.30 - 1 = 0.80
+        FormulaCase{"onePieceOneWay", measured(1, 1, 0, 2, 0, false, false), 1},
+        // 10 x 1.5 + 2 + 2 + 1 - 1 = 19
+        FormulaCase{"tenPiecesBound", measured(10, 1, 0, 100, 0, true, true), 19},
+        // 100 ways leave no tightness: 4 + 3 + 2 + 1 - 1 = 9
+        FormulaCase{"hundredWays", measured(4, 10, 90, 1000, 16, false, true), 9},
+        // Past 100 ways counts as 100.
+        FormulaCase{"manyWays", measured(4, 1000, 1000, 1000, 16, false, true), 9},
+        // 10 ways: 6 x 1.25 + 1 + 0.5 + 1 - 1 = 9
+        FormulaCase{"tenWays", measured(6, 4, 6, 10, 4, false, true), 9},
+        // 1 + 0 + 0 - 1 = 0, but a grade is at least 1.
+        FormulaCase{"atLeastOne", measured(1, 100, 0, 1, 0, false, false), 1},
+        FormulaCase{"unsolvable", Grader::Report{}, 0}),
+    [](const ::testing::TestParamInfo<FormulaCase>& info) { return std::string(info.param.name); });
+
+TEST(Grader, LimitsAreSaidNotGuessed)
+{
+    TextureCache::decoding = false;
+    LevelSet set(ToolProcess::fixture("graded.txt").c_str());
+    const MazeModel pockets = MazeModel::of(*set.levels[1]);
+
+    // Counting stops at the cap, but the decoys are still found from every solution.
+    Grader capped;
+    capped.solutionCap = 3;
+    const Grader::Report c = capped.grade(pockets);
+    EXPECT_EQ(c.solutions, 3);
+    EXPECT_FALSE(c.solutionsExact);
+    EXPECT_EQ(c.decoys, 1);
+    EXPECT_TRUE(c.decoysExact);
+
+    // Out of nodes for the search itself: nothing is claimed.
+    Grader starved;
+    starved.nodeLimit = 1;
+    const Grader::Report s = starved.grade(pockets);
+    EXPECT_TRUE(s.gaveUp);
+    EXPECT_FALSE(s.solvable);
+    EXPECT_EQ(s.grade, 0);
+}
+
+TEST(GradeCommand, OneLinePerLevelNamingFileLineAndLevel)
+{
+    const std::string file = ToolProcess::fixture("graded.txt");
+    const ToolProcess::Run run = ToolProcess::run("grade " + file);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find(file + ":4: level 1: grade 1: 5 x 5, fewest 1 piece; 1 solution, 0 with 2 pieces; "
+                                     "0 decoys, 0 dead squares; no quarter turn needed; every solution uses template 1; "),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find(":18: level 3: grade 1: 5 x 5, fewest 1 piece; 1 solution, 0 with 2 pieces; 2 decoys, "
+                              "2 dead squares"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find(":25: level 4: grade "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("fewest 10 pieces (9 without the block: the block binds); 1 solution"), std::string::npos)
+        << run.output;
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 4) << run.output;
+
+    const ToolProcess::Run one = ToolProcess::run("grade " + file + " 2");
+    EXPECT_EQ(one.status, 0);
+    EXPECT_NE(one.output.find(":11: level 2: grade 3: 5 x 5, fewest 2 pieces; 4 solutions, 0 with 3 pieces; 1 decoy, "
+                              "0 dead squares; quarter turns needed; "),
+              std::string::npos)
+        << one.output;
+    EXPECT_EQ(std::count(one.output.begin(), one.output.end(), '\n'), 1) << one.output;
+}
+
+struct CommandCase {
+    const char* name;
+    const char* arguments;
+    int status;
+    const char* expected;
+};
+
+class GradeCommandErrors : public ::testing::TestWithParam<CommandCase> {};
+
+TEST_P(GradeCommandErrors, SayWhatIsWrong)
+{
+    const CommandCase& c = GetParam();
+    std::string arguments = c.arguments;
+    const size_t at = arguments.find('@');
+    if (at != std::string::npos)
+        arguments.replace(at, 1, ToolProcess::fixture(""));
+    const ToolProcess::Run run = ToolProcess::run(arguments);
+    EXPECT_EQ(run.status, c.status) << run.output;
+    EXPECT_NE(run.output.find(c.expected), std::string::npos) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, GradeCommandErrors,
+    ::testing::Values(CommandCase{"noSuchLevel", "grade @graded.txt 5", 2, "there is no level 5 (the file has 4 levels)"},
+                      CommandCase{"unsolvable", "grade @no-route.txt", 1, "level 1: error: not solvable"},
+                      CommandCase{"missingFile", "grade @does-not-exist.txt", 1, "cannot open the file"},
+                      CommandCase{"notANumber", "grade @graded.txt two", 2, "usage"}),
+    [](const ::testing::TestParamInfo<CommandCase>& info) { return std::string(info.param.name); });
+
+TEST(GradeCommand, JsonHoldsTheSameMeasures)
+{
+    const std::string file = ToolProcess::fixture("graded.txt");
+    const ToolProcess::Run run = ToolProcess::run("grade --json " + file, false);
+    ASSERT_EQ(run.status, 0) << run.output;
+    // Python's own reader is the judge of whether it is JSON; it prints what the test compares.
+    const std::string script =
+        "import json,sys; d=json.load(sys.stdin); print(len(d['levels']), d['file'] == sys.argv[1]); "
+        "[print(l['level'], l['line'], l['pieces'], l['piecesWithoutBlock'], l['blockBinds'], l['solutions'], "
+        "l['solutionsWithOneMore'], l['decoys'], l['deadSquares'], l['turnsNeeded'], "
+        "l['templatesInEvery'] if l['level'] < 4 else '-', type(l['grade']) is int) for l in d['levels']]";
+    ToolProcess::Run parsed = ToolProcess::run("grade --json " + file + " 2>/dev/null | python3 -c \"" + script + "\" " + file);
+    ASSERT_EQ(parsed.status, 0) << parsed.output;
+    EXPECT_EQ(parsed.output, "4 True\n"
+                             "1 4 1 1 False 1 0 0 0 False [1] True\n"
+                             "2 11 2 2 False 4 0 1 0 True [] True\n"
+                             "3 18 1 1 False 1 0 2 2 False [1] True\n"
+                             "4 25 10 9 True 1 0 0 0 True - True\n");
+}
+
+} // namespace
