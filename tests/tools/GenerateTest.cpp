@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -23,6 +24,11 @@ struct Size {
     int pieces;
     int count;
 };
+
+void PrintTo(const Size& s, std::ostream* out)
+{
+    *out << s.side << " x " << s.side << ", " << s.pieces << " pieces";
+}
 
 class GenerateSizes : public ::testing::TestWithParam<Size> {};
 
@@ -92,6 +98,11 @@ struct Refusal {
     int status;
     const char* expected;
 };
+
+void PrintTo(const Refusal& r, std::ostream* out)
+{
+    *out << r.arguments;
+}
 
 class GenerateRefuses : public ::testing::TestWithParam<Refusal> {};
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 
 // The fixture graded.txt holds four levels whose measures are worked out by hand:
@@ -40,6 +41,11 @@ struct Expected {
     bool turns;
     int templatesInEvery; // bit t: template t + 1
 };
+
+void PrintTo(const Expected& e, std::ostream* out)
+{
+    *out << e.name;
+}
 
 class GradeFixtures : public ::testing::TestWithParam<Expected> {};
 
@@ -96,6 +102,11 @@ Grader::Report measured(int pieces, long solutions, long oneMore, long nodes, in
     r.blockBinds = binds;
     r.turnsNeeded = turns;
     return r;
+}
+
+void PrintTo(const FormulaCase& c, std::ostream* out)
+{
+    *out << c.name;
 }
 
 class GradeFormula : public ::testing::TestWithParam<FormulaCase> {};
@@ -181,6 +192,11 @@ struct CommandCase {
     int status;
     const char* expected;
 };
+
+void PrintTo(const CommandCase& c, std::ostream* out)
+{
+    *out << c.arguments;
+}
 
 class GradeCommandErrors : public ::testing::TestWithParam<CommandCase> {};
 
