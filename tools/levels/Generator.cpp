@@ -251,10 +251,13 @@ bool Generator::draft(MazeModel& maze)
     const int k = options.pieces;
     // Squares the pieces must cover beyond the route: where they spill into pockets and onto
     // closed squares.
-    static const int spillWeights[] = {3, 4, 3, 2};
+    static const int spillWeights[] = {3, 4, 3, 2}; // for 0, 1, 2 and 3 squares, out of 12
     int spill = 0;
-    for (int pick = random.below(12); pick >= spillWeights[spill]; pick -= spillWeights[spill])
+    int pick = random.below(12);
+    while (pick >= spillWeights[spill]) {
+        pick -= spillWeights[spill];
         ++spill;
+    }
     // A winding staircase now and then; with all ten pieces, one piece short, so that the block
     // decides.
     const bool winding = k >= 2 && random.chance(0.25);
