@@ -2,6 +2,7 @@
 // drafts, the solver's verdict on each, then the game's reader, checks and a replay of the level
 // kept. Each iteration asks a new seed, so the figure is the mean over many drafts' luck. The
 // goal is under a second on one core.
+#include "Arguments.h"
 #include "GenerateCommand.h"
 #include "render/TextureCache.h"
 
@@ -19,9 +20,12 @@ void generate(benchmark::State& state, const char* grade)
     long seed = 1;
     int failed = 0;
     for (auto _ : state) {
-        const std::string seedText = std::to_string(seed++);
-        const char* args[] = {"--size", "8", "--pieces", "8", "--seed", seedText.c_str(), grade ? "--grade" : nullptr, grade};
-        failed += GenerateCommand(sink, sink).run(grade ? 8 : 6, args) != 0;
+        std::string words[] = {"--size", "8", "--pieces", "8", "--seed", std::to_string(seed++), "--grade", grade ? grade : ""};
+        char* argv[8];
+        for (int i = 0; i < 8; ++i)
+            argv[i] = &words[i][0];
+        Arguments arguments(grade ? 8 : 6, argv, GenerateCommand::valueOptions());
+        failed += GenerateCommand(sink, sink).run(arguments) != 0;
     }
     std::fclose(sink);
     state.counters["failed"] = failed;

@@ -1,4 +1,4 @@
-#include "support/ToolProcess.h"
+#include "tools/support/ToolRun.h"
 
 #include "common/ScratchDir.h"
 
@@ -15,8 +15,6 @@
 // was asked for.
 namespace {
 
-using ToolRun = ToolProcess::Run;
-using ToolProcess::run;
 
 struct Size {
     const char* name;
@@ -39,10 +37,10 @@ TEST_P(GenerateSizes, EveryLevelChecksWithExactlyTheFewestAskedAndNoDeadSquare)
     const std::string file = dir.path() + "/made.txt";
     const std::string options = "--size " + std::to_string(s.side) + " --pieces " + std::to_string(s.pieces) +
                                 " --count " + std::to_string(s.count) + " --seed 11";
-    const ToolRun made = run("generate " + options + " --output " + file);
+    const ToolRun made = tool("generate " + options + " --output " + file);
     ASSERT_EQ(made.status, 0) << made.output;
 
-    const ToolRun check = run("check " + file);
+    const ToolRun check = tool("check " + file);
     ASSERT_EQ(check.status, 0) << check.output;
     EXPECT_NE(check.output.find(std::to_string(s.count) + " level" + (s.count == 1 ? "" : "s") + ", 0 errors, 0 warnings"),
               std::string::npos)
@@ -53,7 +51,7 @@ TEST_P(GenerateSizes, EveryLevelChecksWithExactlyTheFewestAskedAndNoDeadSquare)
               s.count)
         << check.output;
 
-    const ToolRun grade = run("grade " + file);
+    const ToolRun grade = tool("grade " + file);
     ASSERT_EQ(grade.status, 0) << grade.output;
     const std::regex noDead(", 0 dead squares;");
     EXPECT_EQ(std::distance(std::sregex_iterator(grade.output.begin(), grade.output.end(), noDead), std::sregex_iterator()),
@@ -69,9 +67,9 @@ INSTANTIATE_TEST_SUITE_P(Shipped, GenerateSizes,
 
 TEST(Generate, OneSeedAlwaysMakesTheSameLevelsAndAnotherSeedOthers)
 {
-    const ToolRun a = run("generate --size 7 --pieces 5 --count 4 --seed 3", false);
-    const ToolRun b = run("generate --size 7 --pieces 5 --count 4 --seed 3", false);
-    const ToolRun c = run("generate --size 7 --pieces 5 --count 4 --seed 4", false);
+    const ToolRun a = shell("\"$TOOL\" generate --size 7 --pieces 5 --count 4 --seed 3 2>/dev/null");
+    const ToolRun b = shell("\"$TOOL\" generate --size 7 --pieces 5 --count 4 --seed 3 2>/dev/null");
+    const ToolRun c = shell("\"$TOOL\" generate --size 7 --pieces 5 --count 4 --seed 4 2>/dev/null");
     ASSERT_EQ(a.status, 0);
     EXPECT_EQ(a.output, b.output);
     EXPECT_NE(a.output, c.output);
@@ -82,10 +80,10 @@ TEST(Generate, AskedGradeIsTheGradeGiven)
 {
     GameSession::ScratchDir dir;
     const std::string file = dir.path() + "/graded.txt";
-    const ToolRun made = run("generate --size 6 --pieces 4 --grade 6 --count 3 --seed 2 --output " + file);
+    const ToolRun made = tool("generate --size 6 --pieces 4 --grade 6 --count 3 --seed 2 --output " + file);
     ASSERT_EQ(made.status, 0) << made.output;
     EXPECT_NE(made.output.find("level 3: 6 x 6, 4 pieces, grade 6, after "), std::string::npos) << made.output;
-    const ToolRun grade = run("grade " + file);
+    const ToolRun grade = tool("grade " + file);
     ASSERT_EQ(grade.status, 0) << grade.output;
     const std::regex six(": grade 6: 6 x 6, fewest 4 pieces");
     EXPECT_EQ(std::distance(std::sregex_iterator(grade.output.begin(), grade.output.end(), six), std::sregex_iterator()), 3)
@@ -109,7 +107,7 @@ class GenerateRefuses : public ::testing::TestWithParam<Refusal> {};
 TEST_P(GenerateRefuses, SaysWhyAndWritesNoLevels)
 {
     const Refusal& r = GetParam();
-    const ToolRun result = run(std::string("generate ") + r.arguments);
+    const ToolRun result = tool(std::string("generate ") + r.arguments);
     EXPECT_EQ(result.status, r.status) << result.output;
     EXPECT_NE(result.output.find(r.expected), std::string::npos) << result.output;
     EXPECT_EQ(result.output.find("0 100 240 240"), std::string::npos) << result.output;

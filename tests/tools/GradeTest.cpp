@@ -3,7 +3,7 @@
 #include "puzzle/Level.h"
 #include "puzzle/LevelSet.h"
 #include "render/TextureCache.h"
-#include "support/ToolProcess.h"
+#include "tools/support/ToolRun.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +53,7 @@ TEST_P(GradeFixtures, MeasuresMatchTheHandCount)
 {
     TextureCache::decoding = false;
     const Expected& e = GetParam();
-    LevelSet set(ToolProcess::fixture("graded.txt").c_str());
+    LevelSet set(fixture("graded.txt").c_str());
     ASSERT_EQ(set.count(), 4);
     const Grader::Report r = Grader().grade(MazeModel::of(*set.levels[static_cast<size_t>(e.level - 1)]));
     ASSERT_TRUE(r.solvable);
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Grader, LimitsAreSaidNotGuessed)
 {
     TextureCache::decoding = false;
-    LevelSet set(ToolProcess::fixture("graded.txt").c_str());
+    LevelSet set(fixture("graded.txt").c_str());
     const MazeModel pockets = MazeModel::of(*set.levels[1]);
 
     // Counting stops at the cap, but the decoys are still found from every solution.
@@ -161,8 +161,8 @@ TEST(Grader, LimitsAreSaidNotGuessed)
 
 TEST(GradeCommand, OneLinePerLevelNamingFileLineAndLevel)
 {
-    const std::string file = ToolProcess::fixture("graded.txt");
-    const ToolProcess::Run run = ToolProcess::run("grade " + file);
+    const std::string file = fixture("graded.txt");
+    const ToolRun run = tool("grade " + file);
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find(file + ":4: level 1: grade 1: 5 x 5, fewest 1 piece; 1 solution, 0 with 2 pieces; "
                                      "0 decoys, 0 dead squares; no quarter turn needed; every solution uses template 1; "),
@@ -177,7 +177,7 @@ TEST(GradeCommand, OneLinePerLevelNamingFileLineAndLevel)
         << run.output;
     EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 4) << run.output;
 
-    const ToolProcess::Run one = ToolProcess::run("grade " + file + " 2");
+    const ToolRun one = tool("grade " + file + " 2");
     EXPECT_EQ(one.status, 0);
     EXPECT_NE(one.output.find(":11: level 2: grade 3: 5 x 5, fewest 2 pieces; 4 solutions, 0 with 3 pieces; 1 decoy, "
                               "0 dead squares; quarter turns needed; "),
@@ -206,8 +206,8 @@ TEST_P(GradeCommandErrors, SayWhatIsWrong)
     std::string arguments = c.arguments;
     const size_t at = arguments.find('@');
     if (at != std::string::npos)
-        arguments.replace(at, 1, ToolProcess::fixture(""));
-    const ToolProcess::Run run = ToolProcess::run(arguments);
+        arguments.replace(at, 1, fixture(""));
+    const ToolRun run = tool(arguments);
     EXPECT_EQ(run.status, c.status) << run.output;
     EXPECT_NE(run.output.find(c.expected), std::string::npos) << run.output;
 }
@@ -217,13 +217,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CommandCase{"noSuchLevel", "grade @graded.txt 5", 2, "there is no level 5 (the file has 4 levels)"},
                       CommandCase{"unsolvable", "grade @no-route.txt", 1, "level 1: error: not solvable"},
                       CommandCase{"missingFile", "grade @does-not-exist.txt", 1, "cannot open the file"},
-                      CommandCase{"notANumber", "grade @graded.txt two", 2, "usage"}),
+                      CommandCase{"notANumber", "grade @graded.txt two", 2, "the level must be a whole number from 1, not 'two'"}),
     [](const ::testing::TestParamInfo<CommandCase>& info) { return std::string(info.param.name); });
 
 TEST(GradeCommand, JsonHoldsTheSameMeasures)
 {
-    const std::string file = ToolProcess::fixture("graded.txt");
-    const ToolProcess::Run run = ToolProcess::run("grade --json " + file, false);
+    const std::string file = fixture("graded.txt");
+    const ToolRun run = shell("\"$TOOL\" grade --json " + file + " 2>/dev/null");
     ASSERT_EQ(run.status, 0) << run.output;
     // Python's own reader is the judge of whether it is JSON; it prints what the test compares.
     const std::string script =
@@ -231,7 +231,7 @@ TEST(GradeCommand, JsonHoldsTheSameMeasures)
         "[print(l['level'], l['line'], l['pieces'], l['piecesWithoutBlock'], l['blockBinds'], l['solutions'], "
         "l['solutionsWithOneMore'], l['decoys'], l['deadSquares'], l['turnsNeeded'], "
         "l['templatesInEvery'] if l['level'] < 4 else '-', type(l['grade']) is int) for l in d['levels']]";
-    ToolProcess::Run parsed = ToolProcess::run("grade --json " + file + " 2>/dev/null | python3 -c \"" + script + "\" " + file);
+    ToolRun parsed = shell("\"$TOOL\" grade --json " + file + " 2>/dev/null | python3 -c \"" + script + "\" " + file + " 2>&1");
     ASSERT_EQ(parsed.status, 0) << parsed.output;
     EXPECT_EQ(parsed.output, "4 True\n"
                              "1 4 1 1 False 1 0 0 0 False [1] True\n"

@@ -48,7 +48,7 @@ TEST(LevelToolUse, EachWrongArgumentHasItsOwnLine)
     const std::string tail = "; try orvandel-levels --help\n";
     const Case cases[] = {
         {"", 2, "orvandel-levels: no command given" + tail},
-        {"frob " + good, 2, "orvandel-levels: unknown command 'frob' (commands: check, solve)" + tail},
+        {"frob " + good, 2, "orvandel-levels: unknown command 'frob' (commands: check, solve, grade, generate)" + tail},
         {"check", 2, "orvandel-levels: check needs a level file" + tail},
         {"check " + good + " " + good, 2, "orvandel-levels: check takes one level file, not 2 words" + tail},
         {"check --frob " + good, 2, "orvandel-levels: unknown option --frob" + tail},

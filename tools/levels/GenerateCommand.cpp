@@ -1,5 +1,6 @@
 #include "GenerateCommand.h"
 
+#include "Arguments.h"
 #include "Generator.h"
 #include "LevelChecker.h"
 
@@ -9,61 +10,52 @@
 #include <sstream>
 #include <string>
 
-namespace {
-
-// A whole number from min to max, or false.
-bool number(const char* text, long long min, long long max, long long& value)
-{
-    char* rest = nullptr;
-    errno = 0;
-    const long long n = std::strtoll(text, &rest, 10);
-    if (rest == text || *rest != '\0' || errno != 0 || n < min || n > max)
-        return false;
-    value = n;
-    return true;
-}
-
-} // namespace
-
 GenerateCommand::GenerateCommand(std::FILE* out, std::FILE* messages) : out(out), messages(messages) {}
 
-int GenerateCommand::run(int argc, const char* const* argv)
+std::vector<std::string> GenerateCommand::valueOptions()
+{
+    return {"--size", "--pieces", "--grade", "--seed", "--count", "--tries", "--output"};
+}
+
+int GenerateCommand::run(Arguments& arguments)
 {
     struct Setting {
         const char* name;
-        long long min;
-        long long max;
-        long long value;
+        long min;
+        long max;
+        long value;
         bool given;
     };
     Setting settings[] = {
         {"--size", Generator::smallestSide, Generator::largestSide, 0, false},
         {"--pieces", 1, Generator::mostPieces, 0, false},
         {"--grade", 1, 100, 0, false},
-        {"--seed", 0, 1LL << 62, 1, false},
+        {"--seed", 0, 1L << 62, 1, false},
         {"--count", 1, 1000, 1, false},
         {"--tries", 1, 10000000, Generator::Options().tries, false},
     };
-    const char* output = nullptr;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--output") == 0 && i + 1 < argc) {
-            output = argv[++i];
+    for (Setting& setting : settings) {
+        std::string text;
+        if (!arguments.value(setting.name, text))
             continue;
-        }
-        Setting* setting = nullptr;
-        for (Setting& s : settings)
-            setting = std::strcmp(argv[i], s.name) == 0 ? &s : setting;
-        if (!setting) {
-            std::fprintf(messages, "generate: unknown option %s (see orvandel-levels --help)\n", argv[i]);
+        if (!wholeNumber(text, setting.value) || setting.value < setting.min || setting.value > setting.max) {
+            std::fprintf(messages, "generate: %s needs a whole number from %ld to %ld, not '%s'\n", setting.name,
+                         setting.min, setting.max, text.c_str());
             return 2;
         }
-        if (i + 1 >= argc || !number(argv[i + 1], setting->min, setting->max, setting->value)) {
-            std::fprintf(messages, "generate: %s needs a whole number from %lld to %lld\n", setting->name, setting->min,
-                         setting->max);
-            return 2;
-        }
-        setting->given = true;
-        ++i;
+        setting.given = true;
+    }
+    std::string outputName;
+    const bool toFile = arguments.value("--output", outputName);
+    const char* output = toFile ? outputName.c_str() : nullptr;
+    const std::string problem = arguments.error();
+    if (!problem.empty()) {
+        std::fprintf(messages, "generate: %s; try orvandel-levels --help\n", problem.c_str());
+        return 2;
+    }
+    if (!arguments.rest().empty()) {
+        std::fprintf(messages, "generate: takes options only, not '%s'\n", arguments.rest()[0].c_str());
+        return 2;
     }
     if (!settings[0].given || !settings[1].given) {
         std::fprintf(messages, "generate: say how big and how many pieces, e.g. --size 8 --pieces 8\n");

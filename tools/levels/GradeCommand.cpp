@@ -61,25 +61,34 @@ GradeCommand::GradeCommand(std::FILE* out, std::FILE* complaints) : out(out), co
 
 const char* GradeCommand::formula()
 {
-    return "grade = pieces x (1 + (2 - log10 ways) / 4) + log10 nodes + decoys / 8\n"
-           "        + 2 if the block binds + 1 if a quarter turn is needed - 1,\n"
-           "rounded, at least 1; ways = solutions with the fewest pieces and with one more,\n"
-           "counted from 1 to 100.";
+    return "  grade = pieces x (1 + (2 - log10 ways) / 4) + log10 nodes + decoys / 8\n"
+           "          + 2 if the block binds + 1 if a quarter turn is needed - 1,\n"
+           "  rounded to the nearest whole number, at least 1, where ways is the number of\n"
+           "  solutions with the fewest pieces and with one more, counted from 1 to 100.";
 }
 
 bool GradeCommand::gradeOne(const char* path, Level& level, bool json, std::string& text)
 {
     const MazeModel maze = MazeModel::of(level);
-    const Grader::Report r = Grader().grade(maze);
+    Grader grader;
+    grader.timeLimit = timeLimit;
+    const Grader::Report r = grader.grade(maze);
     // The fewest pieces are played through the game's own code before the grade is believed.
     std::string refused;
     if (r.solvable) {
         LevelSearch search(maze);
+        search.solver.timeLimit = timeLimit;
         Solver::Solution solution;
         if (search.solver.solve(solution) != Solver::Result::Solved || !SolutionReplay::play(level, solution, refused))
             refused = refused.empty() ? "the search disagreed with itself" : refused;
     }
-    const std::string why = !r.solvable ? (r.gaveUp ? "the search gave up" : "not solvable")
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%g", timeLimit);
+    const std::string gaveUp = r.outOfTime ? "the search gave up after " + std::string(seconds) +
+                                                 " s; simplify the level or give it more --time-limit"
+                                           : "the search gave up after " + plural(r.nodes, "step", "steps") +
+                                                 "; simplify the level";
+    const std::string why = !r.solvable ? (r.gaveUp ? gaveUp : "not solvable")
                             : !refused.empty() ? "the game refused the solution found (" + refused + ")"
                                                : "";
     if (json) {

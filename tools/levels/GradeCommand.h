@@ -19,6 +19,8 @@ public:
     // How the grade is made, in words, for the help and the README.
     static const char* formula();
 
+    double timeLimit = 0; // seconds of searching for each level, 0 for none
+
 private:
     // One level's text line or JSON object, without the line end. False when it was not graded.
     bool gradeOne(const char* path, Level& level, bool json, std::string& text);

@@ -4,6 +4,7 @@
 #include "puzzle/Maze.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <set>
@@ -37,6 +38,15 @@ int Grader::deadSquares(const MazeModel& maze)
 
 Grader::Report Grader::grade(const MazeModel& maze) const
 {
+    // Every search of the level shares one clock.
+    const auto started = std::chrono::steady_clock::now();
+    auto limit = [&](LevelSearch& search) {
+        search.solver.nodeLimit = nodeLimit;
+        if (timeLimit > 0) {
+            const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            search.solver.timeLimit = std::max(timeLimit - spent, 1e-3);
+        }
+    };
     Report report;
     const int squares = maze.columns * maze.rows;
     for (int kind : maze.kinds)
@@ -44,12 +54,13 @@ Grader::Report Grader::grade(const MazeModel& maze) const
     report.deadSquares = deadSquares(maze);
 
     LevelSearch main(maze);
-    main.solver.nodeLimit = nodeLimit;
+    limit(main);
     Solver::Solution solution;
     const Solver::Result result = main.solver.solve(solution);
     report.nodes = main.solver.nodes;
     if (result != Solver::Result::Solved) {
         report.gaveUp = result == Solver::Result::GaveUp;
+        report.outOfTime = main.solver.outOfTime;
         return report;
     }
     report.solvable = true;
@@ -57,7 +68,7 @@ Grader::Report Grader::grade(const MazeModel& maze) const
     report.pieces = k;
 
     LevelSearch endless(maze);
-    endless.solver.nodeLimit = nodeLimit;
+    limit(endless);
     endless.solver.packing = false;
     Solver::Solution endlessSolution;
     report.piecesWithoutBlock = endless.solver.solve(endlessSolution) == Solver::Result::Solved
@@ -68,6 +79,7 @@ Grader::Report Grader::grade(const MazeModel& maze) const
     // Every fewest-piece set of squares, and which squares any of them fills.
     std::set<std::vector<uint64_t>> sets;
     std::vector<char> used(static_cast<size_t>(squares), 0);
+    limit(main);
     const Solver::Walk all = main.solver.each(k, [&](const std::vector<Solver::Piece>& pieces) {
         if (static_cast<long>(sets.size()) < solutionCap)
             sets.insert(key(pieces, maze.rows, squares));
@@ -83,6 +95,7 @@ Grader::Report Grader::grade(const MazeModel& maze) const
     if (k + 1 <= maze.mostPieces()) {
         std::set<std::vector<uint64_t>> more;
         std::vector<char> filled(static_cast<size_t>(squares), 0);
+        limit(main);
         const Solver::Walk plus = main.solver.each(k + 1, [&](const std::vector<Solver::Piece>& pieces) {
             if (static_cast<int>(pieces.size()) != k + 1)
                 return true;
@@ -115,7 +128,7 @@ Grader::Report Grader::grade(const MazeModel& maze) const
             continue;
         }
         LevelSearch one(maze);
-        one.solver.nodeLimit = nodeLimit;
+        limit(one);
         one.solver.required = q;
         const Solver::Result r = one.anyWith(k);
         report.decoys += r != Solver::Result::Solved;
@@ -123,11 +136,11 @@ Grader::Report Grader::grade(const MazeModel& maze) const
     }
 
     LevelSearch unturned(maze, PieceCatalog::allTemplates, false);
-    unturned.solver.nodeLimit = nodeLimit;
+    limit(unturned);
     report.turnsNeeded = unturned.anyWith(k) != Solver::Result::Solved;
     for (int t = 0; t < PieceCatalog::templates; ++t) {
         LevelSearch without(maze, PieceCatalog::allTemplates & ~(1 << t));
-        without.solver.nodeLimit = nodeLimit;
+        limit(without);
         if (without.anyWith(k) != Solver::Result::Solved)
             report.templatesInEvery |= 1 << t;
     }

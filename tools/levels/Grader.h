@@ -7,12 +7,14 @@
 // takes, all folded into one difficulty grade.
 //
 // Known limits: counts of solutions stop at solutionCap ("at least"); every search stops at
-// nodeLimit nodes, and a measure that hit it is marked as not exact rather than guessed.
+// nodeLimit nodes, and all of a level's searches together at timeLimit seconds; a measure that hit
+// a limit is marked as not exact rather than guessed.
 class Grader {
 public:
     struct Report {
         bool solvable = false;
-        bool gaveUp = false;          // the main search hit the node limit; nothing else is known
+        bool gaveUp = false;          // the main search hit a limit; nothing else is known
+        bool outOfTime = false;       // that limit was the time
         int pieces = 0;               // fewest pieces, cut from one block
         long solutions = 0;           // sets of filled squares with the fewest pieces
         bool solutionsExact = true;   // false: at least that many
@@ -40,4 +42,5 @@ public:
 
     long solutionCap = 1000;
     long nodeLimit = 2000000;
+    double timeLimit = 0; // seconds for one level, 0 for none
 };

@@ -1,6 +1,10 @@
-// orvandel-levels: checks and solves level files for the game. Each command is one row of the
+// orvandel-levels: checks, solves, grades and makes level files for the game. Each command is one row of the
 // table below; its function reads its own options and words.
 #include "Arguments.h"
+#include "GenerateCommand.h"
+#include "GradeCommand.h"
+#include "Generator.h"
+#include "Grader.h"
 #include "LevelChecker.h"
 #include "render/TextureCache.h"
 
@@ -73,6 +77,30 @@ int solve(Arguments& arguments)
     return checker.solve(words[0].c_str(), level);
 }
 
+int grade(Arguments& arguments)
+{
+    GradeCommand grader(stdout, stderr);
+    LevelChecker checker(stdout);
+    const bool json = arguments.flag("--json");
+    const int wrong = takeSolverOptions(arguments, checker);
+    grader.timeLimit = checker.timeLimit;
+    const std::vector<std::string>& words = arguments.rest();
+    long level = 0;
+    if (wrong >= 0)
+        return wrong;
+    if (words.empty() || words.size() > 2)
+        return usageError(words.empty() ? "grade needs a level file"
+                                        : "grade takes a level file and perhaps a level number, not " + wordCount(words));
+    if (words.size() == 2 && (!wholeNumber(words[1], level) || level < 1))
+        return usageError("the level must be a whole number from 1, not '" + words[1] + "'");
+    return grader.run(words[0].c_str(), static_cast<int>(level), json);
+}
+
+int generate(Arguments& arguments)
+{
+    return GenerateCommand(stdout, stderr).run(arguments);
+}
+
 struct Command {
     const char* name;
     const char* words;   // what follows the name, for the usage lines
@@ -86,6 +114,10 @@ const Command commands[] = {
      "report every problem of every level and the fewest pieces that solve each", {"--time-limit"}, check},
     {"solve", "[--time-limit SECONDS] FILE LEVEL",
      "show how to solve level LEVEL (counted from 1 in the file) with the fewest pieces", {"--time-limit"}, solve},
+    {"grade", "[--json] [--time-limit SECONDS] FILE [LEVEL]",
+     "measure every level (or one) and give it a difficulty grade", {"--time-limit"}, grade},
+    {"generate", "--size N --pieces K [--grade G] [--seed S] [--count M] [--tries T] [--output FILE]",
+     "make M new N x N levels of exactly K fewest pieces (and grade G)", GenerateCommand::valueOptions(), generate},
 };
 
 int help()
@@ -95,15 +127,30 @@ int help()
         std::printf("  %s %s %s\n", program, command.name, command.words);
     std::printf("  %s --help | --version\n\ncommands:\n", program);
     for (const Command& command : commands)
-        std::printf("  %-8s%s\n", command.name, command.summary);
+        std::printf("  %-10s%s\n", command.name, command.summary);
     std::printf("\noptions:\n"
                 "  --time-limit SECONDS  how long the search may take for each level (default %g)\n"
+                "  --json                grade: the measures as JSON, one object for each level\n"
+                "  --size N              generate: N x N squares, %d to %d, in the shipped maze area\n"
+                "  --pieces K            generate: exactly K fewest pieces, 1 to %d\n"
+                "  --grade G             generate: only levels of grade G\n"
+                "  --seed S              generate: the same seed always makes the same levels (default 1)\n"
+                "  --count M             generate: how many levels (default 1)\n"
+                "  --tries T             generate: drafts to try for each level before giving up (default %ld)\n"
+                "  --output FILE         generate: write the levels there instead of to standard output\n"
                 "  --help                show this text\n"
                 "  --version             show the version\n"
-                "\nexit status: 0 when every level is good (or a solution was shown), 1 when the file has\n"
-                "problems, a level has no solution or the report could not be written, 2 when the command\n"
-                "line is wrong.\n",
-                LevelChecker::defaultTimeLimit);
+                "\ngrade measures, with the solver: the fewest pieces; the sets of filled squares that solve\n"
+                "the level with them and with one piece more (every piece needed), counted up to %ld; decoys,\n"
+                "open squares no fewest-piece solution fills; dead squares, open squares no route from the\n"
+                "start can reach; whether the block binds (more pieces than with an endless supply); whether\n"
+                "a quarter turn is needed; the templates every fewest-piece solution uses; the nodes of the\n"
+                "search, folded into one grade:\n%s\n"
+                "\nexit status: 0 when every level is good (or a solution was shown, or the levels were made),\n"
+                "1 when the file has problems, a level has no solution, no level was found within the tries\n"
+                "or the report could not be written, 2 when the command line is wrong.\n",
+                LevelChecker::defaultTimeLimit, Generator::smallestSide, Generator::largestSide,
+                Generator::mostPieces, Generator::Options().tries, Grader().solutionCap, GradeCommand::formula());
     return 0;
 }
 
