@@ -1,18 +1,28 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the main build (unit, window
 # and end-to-end tests), then a clang build with AddressSanitizer, UndefinedBehaviorSanitizer and
-# the fuzz targets.
+# the fuzz targets. Each build folder is set up with every option it relies on, whatever an
+# earlier command left in its cache.
 set -euo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
 jobs="$(nproc)"
 "$root/scripts/setup.sh" --test
 
 echo "== main build"
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANDEL_TESTS=ON >/dev/null
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DORVANDEL_TESTS=ON -DORVANDEL_BENCH=ON -DORVANDEL_FUZZ=OFF -DORVANDEL_SANITIZE= >/dev/null
 cmake --build "$root/build" -j"$jobs"
 (cd "$root/build" && ctest -j"$jobs" --output-on-failure --timeout 900)
 
 echo "== sanitizer and fuzz build"
+# Without a symbolizer the reports name no functions, and no leak suppression can match them.
+# The one beside clang's own binary matches its version.
+symbolizer="$(dirname "$(readlink -f "$(command -v clang)")")/llvm-symbolizer"
+if [ ! -x "$symbolizer" ]; then
+  echo "test.sh: no $symbolizer; run scripts/setup.sh --test" >&2
+  exit 1
+fi
+export ASAN_SYMBOLIZER_PATH="$symbolizer"
 CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-san" -DCMAKE_BUILD_TYPE=Debug \
   -DORVANDEL_TESTS=ON -DORVANDEL_BENCH=OFF -DORVANDEL_FUZZ=ON -DORVANDEL_SANITIZE=address,undefined >/dev/null
 cmake --build "$root/build-san" -j"$jobs"
