@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the main build (unit, window
-# and end-to-end tests), then a clang build with AddressSanitizer, UndefinedBehaviorSanitizer and
-# the fuzz targets. Each build folder is set up with every option it relies on, whatever an
-# earlier command left in its cache.
+# and end-to-end tests), the Debian package (lintian, the desktop's validators, the unpacked
+# package played to its splash screen), then a clang build with AddressSanitizer,
+# UndefinedBehaviorSanitizer and the fuzz targets. Each build folder is set up with every option
+# it relies on, whatever an earlier command left in its cache.
 set -euo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
 jobs="$(nproc)"
@@ -13,6 +14,8 @@ cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DORVANDEL_TESTS=ON -DORVANDEL_BENCH=ON -DORVANDEL_FUZZ=OFF -DORVANDEL_SANITIZE= >/dev/null
 cmake --build "$root/build" -j"$jobs"
 (cd "$root/build" && ctest -j"$jobs" --output-on-failure --timeout 900)
+
+"$root/scripts/package.sh" --test
 
 echo "== sanitizer and fuzz build"
 # Without a symbolizer the reports name no functions, and no leak suppression can match them.

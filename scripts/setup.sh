@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages Orvandel needs, if any are missing: to build and play, and with
-# --test also to test, package and regenerate the content. With everything present it changes
-# nothing and asks for no password. One line per step; apt's own output goes to a log file.
+# Installs the Debian 12 packages Orvandel needs, if any are missing: to build and play; with
+# --package also to make the Debian package; with --test also to test it all and to regenerate
+# the content. With everything present it changes nothing and asks for no password. One line per
+# step; apt's own output goes to a log file.
 set -euo pipefail
 
-usage="usage: scripts/setup.sh [--test]   (--test: also what ./test.sh and the generators need)"
+usage="usage: scripts/setup.sh [--package | --test]"
 
 play=(
   cmake g++ make pkg-config
   freeglut3-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri
   libdevil-dev libsdl2-mixer-dev libx11-dev
 )
+package=(dpkg-dev file)
 test=(
   # unit and window tests: Xvfb, synthetic input (XTest), reading the screen back
   libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev
@@ -21,13 +23,14 @@ test=(
   sox libsox-fmt-mp3 lame python3 python3-pil fonts-dejavu-core fonts-dejavu-extra
   # the sanitizer build; llvm-symbolizer names the functions the leak suppressions match
   clang libclang-rt-14-dev llvm-14 valgrind
-  # the package and its checks
-  dpkg-dev file lintian appstream desktop-file-utils man-db
+  # the package's checks
+  lintian appstream desktop-file-utils man-db
 )
 
 case "${1:-}" in
   "") packages=("${play[@]}") ;;
-  --test) packages=("${play[@]}" "${test[@]}") ;;
+  --package) packages=("${play[@]}" "${package[@]}") ;;
+  --test) packages=("${play[@]}" "${package[@]}" "${test[@]}") ;;
   -h | --help) echo "$usage"; exit 0 ;;
   *) echo "setup: unknown option '$1'; $usage" >&2; exit 2 ;;
 esac

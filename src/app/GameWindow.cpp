@@ -3,6 +3,7 @@
 #include "app/GlutCallbacks.h"
 #include "app/SwapControl.h"
 #include "app/View.h"
+#include "app/WindowIdentity.h"
 
 #include <GL/freeglut.h>
 
@@ -14,6 +15,7 @@ void open(int& argc, char** argv)
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowSize(800, 600);
     glutCreateWindow("Orvandel");
+    WindowIdentity::apply();
     view.depth = -50;
     GlutCallbacks::registerAll();
 }

@@ -86,7 +86,7 @@ bool decodeAndUpload(Texture* texture, const char* path, std::string& why)
 
 } // namespace
 
-uint32_t TextureCache::load(Texture* texture, const char* path)
+bool TextureCache::startImageLibrary()
 {
     if (!imageLibraryReady && Seams::glContextCurrent()) {
         ilInit();
@@ -94,6 +94,12 @@ uint32_t TextureCache::load(Texture* texture, const char* path)
         ilutRenderer(ILUT_OPENGL);
         imageLibraryReady = true;
     }
+    return imageLibraryReady;
+}
+
+uint32_t TextureCache::load(Texture* texture, const char* path)
+{
+    startImageLibrary();
     std::string why;
     if (decodeAndUpload(texture, path, why))
         std::printf("Loaded texture %s\n", path);

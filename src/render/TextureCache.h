@@ -21,6 +21,8 @@ public:
 
     // True once DevIL has been initialised (on the first load, not at program start).
     static bool imageLibraryReady;
+    // Initialises DevIL and ILUT once, which needs a current GL context; true when ready.
+    static bool startImageLibrary();
 
     // False for programs without a window (the level tool): records are still made and shared,
     // but nothing is decoded, uploaded or printed.

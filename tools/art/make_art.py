@@ -1,7 +1,7 @@
 #!/usr/bin/python3
-"""Draws every picture of the game into data/img/ and the icon into packaging/.
+"""Draws every picture of the game into data/img/ and its icon, in every size, into packaging/icons/.
 
-Run from anywhere: /usr/bin/python3 tools/art/make_art.py [--out DIR] [--mockup FILE]
+Run from anywhere: /usr/bin/python3 tools/art/make_art.py [--out DIR] [--icons DIR] [--mockup FILE]
 The same bytes come out on every run: no clock, no unseeded randomness, fixed JPEG settings.
 """
 
@@ -708,17 +708,48 @@ def ending():
     return img.convert("RGB")
 
 
-def icon():
-    w = 128
-    img = glass_panel(w, w, (4, 4, w - 4, w - 4), 24, PALETTE["dusk"], PALETTE["night"], rim_alpha=140)
+def icon(w):
+    """The game's icon at w x w: a piece of four matter cells between two sand walls.
+    Drawn at 128 and scaled in proportion; below 32 px a plainer drawing keeps it crisp."""
+    if w < 32:
+        return small_icon(w)
+    k = w / 128
+    inset = max(1, round(4 * k))
+    img = glass_panel(w, w, (inset, inset, w - inset, w - inset), round(24 * k), PALETTE["dusk"], PALETTE["night"],
+                      rim_alpha=140)
     big, d = supersampled(w, w)
-    d.rounded_rectangle([20 * SS, 22 * SS, 108 * SS, 32 * SS], radius=3 * SS, fill=rgba(PALETTE["sand"]))
-    d.rounded_rectangle([20 * SS, 96 * SS, 108 * SS, 106 * SS], radius=3 * SS, fill=rgba(PALETTE["sand"]))
+    for top in (22, 96):
+        d.rounded_rectangle([20 * k * SS, top * k * SS, 108 * k * SS, (top + 10) * k * SS], radius=3 * k * SS,
+                            fill=rgba(PALETTE["sand"]))
     img = over(img, down(big, w, w))
-    p = matter_cell(34)
+    cell = round(34 * k)
+    p = matter_cell(cell)
     for (c, r) in [(0, 1), (1, 1), (2, 1), (1, 0)]:
-        img = over(img, _placed(img.size, p, 14 + c * 34, 32 + r * 30, 1.0))
+        img = over(img, _placed(img.size, p, round((14 + c * 34) * k), round((32 + r * 30) * k), 1.0))
     return img
+
+
+def small_icon(w):
+    """The icon for 16 to 31 px: the same plate, walls and piece, as flat shapes on whole pixels."""
+    u = w / 16
+    big, d = supersampled(w, w)
+    plate = vertical_gradient(w * SS, w * SS, PALETTE["dusk"], PALETTE["night"]).convert("RGBA")
+    mask = Image.new("L", (w * SS, w * SS), 0)
+    ImageDraw.Draw(mask).rounded_rectangle([0, 0, w * SS - 1, w * SS - 1], radius=3 * u * SS, fill=255)
+    paste_masked(big, plate, (0, 0), mask)
+    d = ImageDraw.Draw(big)
+    box = lambda x0, y0, x1, y1: [x0 * u * SS, y0 * u * SS, x1 * u * SS - 1, y1 * u * SS - 1]
+    for top in (2, 12):
+        d.rectangle(box(2, top, 14, top + 2), fill=rgba(PALETTE["sand"]))
+    for (c, r) in [(0, 1), (1, 1), (2, 1), (1, 0)]:
+        x, y = 2 + c * 4, 4 + r * 4
+        d.rectangle(box(x, y, x + 4, y + 4), fill=rgba(PALETTE["teal"]))
+        d.rectangle(box(x, y, x + 3, y + 3), fill=rgba(PALETTE["cyan"]))
+        d.rectangle(box(x, y, x + 1, y + 1), fill=rgba(PALETTE["glow"]))
+    return down(big, w, w)
+
+
+ICON_SIZES = (16, 32, 48, 64, 128, 256)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -817,14 +848,16 @@ def check(arguments, committed):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--out", default=os.path.join(ROOT, "data", "img"))
-    ap.add_argument("--icon", default=os.path.join(ROOT, "packaging", "orvandel.png"))
+    ap.add_argument("--icons", default=os.path.join(ROOT, "packaging", "icons"),
+                    help="folder for the icon in each size, as <size>.png")
     ap.add_argument("--mockup", default=None, help="also compose a play-screen mock-up into this file")
     ap.add_argument("--check", action="store_true",
                     help="draw into a scratch folder and compare with the committed pictures")
     args = ap.parse_args()
     if args.check:
-        raise SystemExit(check(lambda out: [__file__, "--out", out, "--icon", os.path.join(out, "orvandel.png")],
-                               {os.path.join(ROOT, "data", "img"): None, os.path.join(ROOT, "packaging"): ["orvandel.png"]}))
+        raise SystemExit(check(lambda out: [__file__, "--out", out, "--icons", out],
+                               {os.path.join(ROOT, "data", "img"): None,
+                                os.path.join(ROOT, "packaging", "icons"): ["%d.png" % w for w in ICON_SIZES]}))
     os.makedirs(args.out, exist_ok=True)
     out = lambda name: os.path.join(args.out, name)
 
@@ -839,7 +872,9 @@ def main():
     save_jpeg(splash(), out("splash.jpg"))
     save_jpeg(instructions(), out("instructions.jpg"))
     save_jpeg(ending(), out("end.jpg"))
-    save_png(icon(), args.icon)
+    os.makedirs(args.icons, exist_ok=True)
+    for w in ICON_SIZES:
+        save_png(icon(w), os.path.join(args.icons, "%d.png" % w))
     if args.mockup:
         mockup(args.out, args.mockup)
 

@@ -1,0 +1,25 @@
+# Writes the C++ source that holds the window's class name and its icon files, so the game needs
+# no file at run time to name its window. Script mode:
+#   cmake -DOUTPUT=file.cpp -DWINDOW_CLASS=Name -DICON_DIR=dir -DSIZES=16,32 -P WindowIdentityData.cmake
+# reads dir/16.png, dir/32.png, ...
+set(text "// Made at build time from packaging/icons/ by cmake/WindowIdentityData.cmake.\n")
+string(APPEND text "#include \"app/WindowIdentity.h\"\n\nnamespace WindowIdentity {\n\n")
+string(APPEND text "const char* const windowClass = \"${WINDOW_CLASS}\";\n\nnamespace {\n")
+string(REPEAT "0x..," 16 row)
+set(table "")
+set(count 0)
+string(REPLACE "," ";" SIZES "${SIZES}")
+foreach(size IN LISTS SIZES)
+  file(READ "${ICON_DIR}/${size}.png" hex HEX)
+  string(LENGTH "${hex}" digits)
+  math(EXPR length "${digits} / 2")
+  string(REGEX REPLACE "(..)" "0x\\1," bytes "${hex}")
+  string(REGEX REPLACE "(${row})" "\\1\n    " bytes "${bytes}")
+  string(APPEND text "const unsigned char png${size}[] = {\n    ${bytes}\n};\n")
+  string(APPEND table "    {${size}, png${size}, ${length}},\n")
+  math(EXPR count "${count} + 1")
+endforeach()
+string(APPEND text "} // namespace\n\nconst Png icons[] = {\n${table}};\nconst int iconCount = ${count};\n\n")
+string(APPEND text "} // namespace WindowIdentity\n")
+file(WRITE "${OUTPUT}.part" "${text}")
+file(RENAME "${OUTPUT}.part" "${OUTPUT}")
