@@ -66,6 +66,11 @@ else
   exit 1
 fi
 
+if [ ${#as_root[@]} -gt 0 ]; then
+  # Asks for the password once, on the terminal, before apt's output goes to the log.
+  sudo -v || { say "sudo did not give root rights; run this as root, or as a user who may use sudo."; exit 1; }
+fi
+
 log="$(mktemp --tmpdir orvandel-setup.XXXXXX.log)"
 say "apt transcript: $log"
 
@@ -94,10 +99,6 @@ step() { # step "what it does" command...
   exit 1
 }
 
-if [ ${#as_root[@]} -gt 0 ]; then
-  # Asks for the password once, on the terminal, before apt's output goes to the log.
-  sudo -v || { say "sudo did not give root rights; run this as root, or as a user who may use sudo."; exit 1; }
-fi
 step "updating the package lists" "${as_root[@]}" apt-get update
 noun=packages; [ ${#missing[@]} -eq 1 ] && noun=package
 step "installing ${#missing[@]} $noun" "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \

@@ -9,9 +9,9 @@ failed=0
 check() { # check WHAT command...: fails when the command fails or prints anything but its own verdict
     what=$1
     shift
-    out=$("$@" 2>&1)
+    out=$(LC_ALL=C.UTF-8 "$@" 2>&1)
     rc=$?
-    out=$(printf '%s\n' "$out" | grep -v -e '^✔ Validation was successful' -e '^$')
+    out=$(printf '%s\n' "$out" | grep -v -e 'Validation was successful' -e '^$')
     if [ $rc -ne 0 ] || [ -n "$out" ]; then
         echo "FAILED: $what (exit $rc)"
         printf '%s\n' "$out"
@@ -22,12 +22,12 @@ check() { # check WHAT command...: fails when the command fails or prints anythi
 }
 check "desktop-file-validate" desktop-file-validate "$share/applications/$id.desktop"
 # Pedantic remarks are shown but do not fail: the id's capital letters are one.
-appstreamcli validate --no-net --pedantic "$share/metainfo/$id.metainfo.xml"
+LC_ALL=C.UTF-8 appstreamcli validate --no-net --pedantic "$share/metainfo/$id.metainfo.xml"
 check "appstreamcli validate" appstreamcli validate --no-net "$share/metainfo/$id.metainfo.xml"
 for page in "$share"/man/man6/*.6.gz; do
     # The page itself is not shown; only what man and groff say about it.
     check "man --warnings $(basename "$page")" \
-        sh -c 'LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$1" >/dev/null' sh "$page"
+        sh -c 'MANWIDTH=80 man --warnings -l "$1" >/dev/null' sh "$page"
 done
 ls "$share"/man/man6/orvandel.6.gz "$share"/man/man6/orvandel-levels.6.gz >/dev/null || failed=1
 exit $failed
