@@ -79,6 +79,15 @@ class Layout(unittest.TestCase):
                 self.assertNotIn(".debug_", sections)
 
 
+class Programs(unittest.TestCase):
+    def test_installed_programs_tell_this_version(self):
+        for program in ("usr/games/orvandel", "usr/games/orvandel-levels"):
+            with self.subTest(program=program):
+                r = common.run([at(program), "--version"], env={"PATH": "/usr/bin:/bin"}, cwd="/")
+                self.assertEqual((r.returncode, r.stdout, r.stderr),
+                                 (0, "%s %s\n" % (os.path.basename(program), ARGS.version), ""))
+
+
 class Control(unittest.TestCase):
     def test_fields(self):
         self.assertEqual(field("Package"), "orvandel")
