@@ -1,8 +1,16 @@
 #include "screens/Screens.h"
 
+#include "app/Console.h"
 #include "render/TextureCache.h"
 
 // C++ orders the construction of globals only within one file, so all of them live here.
+
+namespace {
+// The console first: the play screen prints while it is built, and no console line may end or
+// stall the game.
+const bool consoleReady = (Console::setUp(), true);
+} // namespace
+
 LiveMode liveMode;
 StartState startState;
 EndState endState;
