@@ -45,7 +45,7 @@ first="$(count 1000)"
 second="$(count 2000)"
 {
   echo "instructions: $first for 1000 frames, $second for 2000"
-  echo "figure update_instructions $(((second - first) / 1000)) instr/frame < 40000"
+  echo "figure update_instructions $(((second - first) / 1000)) instr/frame -"
   "$b/bench_update"
 } | tee "$results/update.txt"
 

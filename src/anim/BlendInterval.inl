@@ -47,7 +47,7 @@ void BlendInterval<Target, Value>::finish()
 template <class Target, class Value>
 bool BlendInterval<Target, Value>::advance(float dt)
 {
-    if (!step(dt))
+    if (!Interval::advance(dt))
         return false;
     apply();
     return true;

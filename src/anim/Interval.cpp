@@ -63,11 +63,9 @@ void Interval::finish()
 
 bool Interval::advance(float dt)
 {
-    return step(dt);
-}
-
-bool Interval::endOfStep(float next)
-{
+    if (paused || finished || loops == 0)
+        return false;
+    float next = time + dt * rate;
     // A step that is no number (NaN, or an infinite step at rate 0) does not move the clock.
     if (std::isnan(next))
         next = std::isnan(time) ? 0 : time;

@@ -24,24 +24,4 @@ public:
     int loopsDone = 0; // wraps since the last start
     bool paused = false;
     bool finished = false;
-
-protected:
-    // The whole of Interval::advance without the virtual call, for the overrides: a step that
-    // stays inside the pass is done here, every end, wrap and odd value in endOfStep.
-    bool step(float dt)
-    {
-        if (paused || finished || loops == 0)
-            return false;
-        const float next = time + dt * rate;
-        // False for NaN, below 0 and past the end alike.
-        if (next >= 0 && next <= duration) {
-            time = next;
-            return true;
-        }
-        return endOfStep(next);
-    }
-
-private:
-    // The rest of a step whose new time (next, seconds) left 0..duration or is no number.
-    bool endOfStep(float next);
 };

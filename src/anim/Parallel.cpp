@@ -27,7 +27,7 @@ void Parallel::start()
     startChildren();
 }
 
-[[gnu::noinline]] void Parallel::startChildren()
+void Parallel::startChildren()
 {
     for (Interval* child : children)
         if (child)
@@ -47,7 +47,7 @@ bool Parallel::advance(float dt)
     // A group always runs forwards at the speed of the steps.
     rate = 1;
     const int wrapsBefore = loopsDone;
-    if (!step(dt))
+    if (!Interval::advance(dt))
         return false;
     if (loopsDone != wrapsBefore)
         startChildren();

@@ -22,6 +22,5 @@ public:
     std::vector<Interval*> children; // owned, deleted with the group; null entries are holes
 
 private:
-    // Kept out of advance, which needs it only when the group wraps.
     void startChildren();
 };

@@ -1,7 +1,6 @@
 #include "anim/SineEvaluator.h"
 
 #include "anim/Interval.h"
-#include "anim/Sine.h"
 
 #include <cmath>
 
@@ -9,12 +8,7 @@ SineEvaluator::SineEvaluator(float period, float phase) : period(period), phase(
 
 float SineEvaluator::evaluate(float, const Interval& interval) const
 {
-    // The game's pi is 3.14159, not the full-precision value. Doubling is exact, so this is
-    // 2 x (time / period) x 3.14159 to the last bit.
+    // In double precision, with the game's pi of 3.14159 rather than the full value.
     const double time = interval.time;
-    const double x = (time / period) * (2 * 3.14159) + phase;
-    double halfSine;
-    if (Sine::halfFromTable(x, halfSine))
-        return static_cast<float>(0.5 + halfSine);
-    return static_cast<float>(0.5 + 0.5 * std::sin(x));
+    return static_cast<float>(0.5 + 0.5 * std::sin(2 * (time / period) * 3.14159 + phase));
 }

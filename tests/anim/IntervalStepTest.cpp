@@ -8,48 +8,14 @@
 
 namespace {
 
-// A wrap: eight passes taken off one by one, then the remainder of a division; an infinite time
-// settles on the end it ran past, a pass of no length on 0.
-float wrapOn(float time, float duration)
-{
-    if (!(duration > 0))
-        return 0;
-    for (int n = 0; n < 8; ++n) {
-        time -= duration;
-        if (!(time > duration))
-            return time;
-    }
-    if (std::isinf(time))
-        return duration;
-    const float rest = std::fmod(time, duration);
-    return rest > 0 ? rest : duration;
-}
-
-float wrapBack(float time, float duration)
-{
-    if (!(duration > 0))
-        return 0;
-    for (int n = 0; n < 8; ++n) {
-        time += duration;
-        if (!(time < 0))
-            return time;
-    }
-    if (std::isinf(time))
-        return 0;
-    const float rest = std::fmod(time, duration);
-    return rest < 0 ? rest + duration : 0;
-}
-
-// The rule of a step, written out in one piece: the ends, the wraps and the guards against values
-// that are no number.
-bool ruleStep(Interval& i, float dt)
+// One step as the rule states it, for a positive duration and finite numbers: the end of the
+// last pass, or a wrap that takes off (or adds) one duration at a time, at least once, counted as
+// one wrap however many passes the step spans.
+bool literalStep(Interval& i, float dt)
 {
     if (i.paused || i.finished || i.loops == 0)
         return false;
-    float next = i.time + dt * i.rate;
-    if (std::isnan(next))
-        next = std::isnan(i.time) ? 0 : i.time;
-    i.time = next;
+    i.time = i.time + dt * i.rate;
     if (i.rate < 0 && i.time < 0) {
         if (i.loops == 1) {
             i.finished = true;
@@ -60,7 +26,9 @@ bool ruleStep(Interval& i, float dt)
         if (i.loops != -1)
             --i.loops;
         ++i.loopsDone;
-        i.time = wrapBack(i.time, i.duration);
+        do
+            i.time += i.duration;
+        while (i.time < 0);
         return true;
     }
     if (i.time > i.duration) {
@@ -73,12 +41,19 @@ bool ruleStep(Interval& i, float dt)
         if (i.loops != -1)
             --i.loops;
         ++i.loopsDone;
-        i.time = wrapOn(i.time, i.duration);
-        return true;
+        do
+            i.time -= i.duration;
+        while (i.time > i.duration);
     }
-    if (std::isinf(i.time) && i.time < 0)
-        i.time = 0;
     return true;
+}
+
+Interval makeInterval(float duration, float rate, int loops, float time)
+{
+    Interval i(duration, loops);
+    i.rate = rate;
+    i.time = time;
+    return i;
 }
 
 bool sameBits(float a, float b)
@@ -86,18 +61,14 @@ bool sameBits(float a, float b)
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-TEST(IntervalStepTest, EveryStepAtTheEdgesOfThePassFollowsTheRule)
+TEST(IntervalStepTest, StepsAtTheEdgesOfThePassFollowTheRule)
 {
-    // Steps that land exactly on 0 or on the duration, just inside or outside, on negative zero,
-    // backwards at a forward rate, at rate 0, on a pass of no length or of negative length, and
-    // steps that are no number: the quick path inside the pass and the rest must agree with the
-    // rule bit for bit.
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    const float inf = std::numeric_limits<float>::infinity();
-    const float durations[] = {8, 0.15f, 0, -1};
+    // Landing exactly on 0 or on the duration, just inside or outside, on negative zero, backwards
+    // at a forward rate, at rate 0, and steps of a few whole passes.
+    const float durations[] = {8, 0.15f, 1};
     const float rates[] = {1, -1, 0, 0.5f, -0.0f};
-    const float times[] = {0, -0.0f, 4, 7.5f, 8, 0.15f, 7.999999f, 0.000001f};
-    const float steps[] = {0, -0.0f, 0.5f, -0.5f, 0.000001f, -0.000001f, 8, -8, 0.15f, -7.5f, 16.5f, nan, inf, -inf};
+    const float times[] = {0, -0.0f, 4, 7.5f, 8, 0.15f, 7.999999f, 0.000001f, 1};
+    const float steps[] = {0, -0.0f, 0.5f, -0.5f, 0.000001f, -0.000001f, 8, -8, 0.15f, -7.5f, 16.5f, 1, 3};
     const int loopCounts[] = {1, -1, 3};
     long checked = 0;
     for (float duration : durations)
@@ -105,22 +76,86 @@ TEST(IntervalStepTest, EveryStepAtTheEdgesOfThePassFollowsTheRule)
             for (float time : times)
                 for (float dt : steps)
                     for (int loops : loopCounts) {
-                        Interval quick(duration, loops);
-                        quick.rate = rate;
-                        quick.time = time;
-                        Interval rule = quick;
-                        const bool ran = quick.advance(dt);
-                        const bool ruled = ruleStep(rule, dt);
+                        // A wrap of more than eight passes is a division (see below).
+                        const float next = time + dt * rate;
+                        if (next > 9 * duration || next < -8 * duration)
+                            continue;
+                        Interval game = makeInterval(duration, rate, loops, time);
+                        Interval rule = game;
+                        const bool ran = game.advance(dt);
+                        const bool ruled = literalStep(rule, dt);
                         SCOPED_TRACE(::testing::Message() << "duration " << duration << " rate " << rate << " time "
                                                           << time << " dt " << dt << " loops " << loops);
                         ASSERT_EQ(ran, ruled);
-                        ASSERT_TRUE(sameBits(quick.time, rule.time)) << quick.time << " against " << rule.time;
-                        ASSERT_EQ(quick.loops, rule.loops);
-                        ASSERT_EQ(quick.loopsDone, rule.loopsDone);
-                        ASSERT_EQ(quick.finished, rule.finished);
+                        ASSERT_TRUE(sameBits(game.time, rule.time)) << game.time << " against " << rule.time;
+                        ASSERT_EQ(game.loops, rule.loops);
+                        ASSERT_EQ(game.loopsDone, rule.loopsDone);
+                        ASSERT_EQ(game.finished, rule.finished);
                         ++checked;
                     }
-    EXPECT_EQ(checked, 4L * 5 * 8 * 14 * 3);
+    EXPECT_GT(checked, 4000);
+}
+
+TEST(IntervalStepTest, FrameStepsOfAnyLengthFollowTheRule)
+{
+    const float durations[] = {8, 0.15f, 1, 2.5f};
+    const float rates[] = {1, -1, 0.5f, -2};
+    for (float duration : durations) {
+        for (float rate : rates) {
+            Interval game(duration, -1);
+            game.rate = rate;
+            Interval rule = game;
+            // Steps from a frame's worth up to several passes, never the same twice.
+            for (int k = 0; k < 2000; ++k) {
+                const float dt = 0.001f * static_cast<float>((k * 7919) % 3000) * duration;
+                game.advance(dt);
+                literalStep(rule, dt);
+                ASSERT_TRUE(sameBits(game.time, rule.time)) << duration << " " << rate << " step " << k;
+                ASSERT_EQ(game.loopsDone, rule.loopsDone);
+            }
+        }
+    }
+}
+
+// Where the rule's wrap would take too long, never end or give no number, each step settles in
+// one call: beyond eight passes the rest of a division, which is exact.
+TEST(IntervalStepTest, OddValuesSettleWhereStated)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        float duration, rate;
+        int loops;
+        float time, dt;
+        float expectTime;
+        int expectLoops, expectLoopsDone;
+        bool expectFinished;
+    };
+    const Case cases[] = {
+        {"a step that is no number leaves the time", 8, 1, -1, 3, nan, 3, -1, 0, false},
+        {"an infinite step at rate 0 is no number", 8, 0, -1, 3, inf, 3, -1, 0, false},
+        {"an infinite step ends on the duration", 8, 1, -1, 3, inf, 8, -1, 1, false},
+        {"and counts one pass", 8, 1, 5, 3, inf, 8, 4, 1, false},
+        {"and ends the last pass", 8, 1, 1, 3, inf, 8, 0, 0, true},
+        {"backwards it ends on 0", 8, -1, -1, 3, inf, 0, -1, 1, false},
+        {"minus infinity on a forward clock stops at 0", 8, 1, -1, 3, -inf, 0, -1, 0, false},
+        {"a pass of no length wraps to 0", 0, 1, -1, 0, 0.016f, 0, -1, 1, false},
+        {"a last pass of no length ends", 0, 1, 1, 0, 0.016f, 0, 0, 0, true},
+        {"backwards, a pass of no length wraps to 0", 0, -1, -1, 0, 0.016f, 0, -1, 1, false},
+        {"a negative length wraps to 0", -1, 1, -1, 0, 0.5f, 0, -1, 1, false},
+        {"12.5 passes keep the half pass", 8, 1, -1, 0, 100, 4, -1, 1, false},
+        {"backwards, 11.5 passes keep the half pass", 8, -1, -1, 8, 100, 4, -1, 1, false},
+        {"10^30 is whole passes, as every float that large", 8, 1, -1, 0, 1e30f, 8, -1, 1, false},
+    };
+    for (const Case& c : cases) {
+        Interval i = makeInterval(c.duration, c.rate, c.loops, c.time);
+        EXPECT_TRUE(i.advance(c.dt)) << c.what;
+        EXPECT_EQ(i.time, c.expectTime) << c.what;
+        EXPECT_EQ(i.loops, c.expectLoops) << c.what;
+        EXPECT_EQ(i.loopsDone, c.expectLoopsDone) << c.what;
+        EXPECT_EQ(i.finished, c.expectFinished) << c.what;
+    }
 }
 
 } // namespace

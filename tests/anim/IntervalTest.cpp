@@ -94,44 +94,6 @@ TEST(IntervalTest, StartAndFinish)
     EXPECT_TRUE(forever.advance(0.1f));
 }
 
-// The wrap loop exactly as the game describes it, safe here because the steps are ordinary.
-void literalAdvance(Interval& i, float dt)
-{
-    i.time = i.time + dt * i.rate;
-    if (i.rate < 0 && i.time < 0) {
-        ++i.loopsDone;
-        do
-            i.time += i.duration;
-        while (i.time < 0);
-    } else if (i.time > i.duration) {
-        ++i.loopsDone;
-        do
-            i.time -= i.duration;
-        while (i.time > i.duration);
-    }
-}
-
-TEST(IntervalTest, OrdinaryStepsMatchTheLiteralWrapLoop)
-{
-    const float durations[] = {8, 0.15f, 1, 2.5f};
-    const float rates[] = {1, -1, 0.5f, -2};
-    for (float duration : durations) {
-        for (float rate : rates) {
-            Interval fast(duration, -1);
-            Interval literal(duration, -1);
-            fast.rate = literal.rate = rate;
-            // Steps from a frame's worth up to several passes, never the same twice.
-            for (int k = 0; k < 2000; ++k) {
-                const float dt = 0.001f * static_cast<float>((k * 7919) % 3000) * duration;
-                fast.advance(dt);
-                literalAdvance(literal, dt);
-                ASSERT_EQ(fast.time, literal.time) << duration << " " << rate << " step " << k;
-                ASSERT_EQ(fast.loopsDone, literal.loopsDone);
-            }
-        }
-    }
-}
-
 TEST(IntervalTest, NoInputHangsAndTheTimeStaysInRange)
 {
     const float inf = std::numeric_limits<float>::infinity();
