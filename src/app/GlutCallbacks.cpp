@@ -1,6 +1,7 @@
 #include "app/GlutCallbacks.h"
 
 #include "app/FrameClock.h"
+#include "app/Seams.h"
 #include "app/State.h"
 #include "app/View.h"
 
@@ -16,8 +17,6 @@ namespace {
 constexpr unsigned char keyEscape = 27;
 constexpr unsigned char keyCtrlQ = 17; // Ctrl+Q as GLUT delivers it
 } // namespace
-
-int (*readModifiers)() = glutGetModifiers;
 
 void reshape(int width, int height)
 {
@@ -77,7 +76,7 @@ void keyboardUp(unsigned char key, int x, int y)
 
 void special(int key, int x, int y)
 {
-    if (key == GLUT_KEY_F4 && (readModifiers() & GLUT_ACTIVE_ALT))
+    if (key == GLUT_KEY_F4 && (Seams::readModifiers() & GLUT_ACTIVE_ALT))
         std::exit(0);
     if (currentState)
         currentState->specialDown(key, x, y);

@@ -20,7 +20,4 @@ void specialUp(int key, int x, int y);
 // release, when it is let go, whatever the server's auto-repeat.
 void registerAll();
 
-// GLUT's modifier state; replaceable by tests (glutGetModifiers only answers inside a callback).
-extern int (*readModifiers)();
-
 } // namespace GlutCallbacks

@@ -39,5 +39,7 @@ bool glxContextCurrent()
 bool (*Seams::queryFrequency)(int64_t*) = steadyFrequency;
 int64_t (*Seams::queryCounter)() = steadyCounter;
 int (*Seams::elapsedMilliseconds)() = glutMilliseconds;
+int (*Seams::readModifiers)() = glutGetModifiers;
+void (*Seams::resizeWindow)(int, int) = glutReshapeWindow;
 bool (*Seams::glContextCurrent)() = glxContextCurrent;
 void (*Seams::soundCall)(const char*) = nullptr;

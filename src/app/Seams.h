@@ -14,6 +14,13 @@ struct Seams {
     static int64_t (*queryCounter)();
     static int (*elapsedMilliseconds)();
 
+    // The modifier keys held (GlutCallbacks, for Alt+F4): glutGetModifiers, which answers only
+    // inside a GLUT callback.
+    static int (*readModifiers)();
+
+    // Asks the window system for a new window size (View::reshape): glutReshapeWindow.
+    static void (*resizeWindow)(int width, int height);
+
     // Whether a GL context is current: the sprites and the texture cache make no GL call without
     // one. Default: glXGetCurrentContext.
     static bool (*glContextCurrent)();

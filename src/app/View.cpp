@@ -1,5 +1,7 @@
 #include "app/View.h"
 
+#include "app/Seams.h"
+
 #include <GL/freeglut.h>
 
 #include <algorithm>
@@ -14,10 +16,7 @@ void View::reshape(int w, int h)
     // a height of 0.
     const int fourToThree = static_cast<int>(w * 0.75);
     const int askedHeight = std::max(1, fourToThree);
-    if (resizeWindow)
-        resizeWindow(w, askedHeight);
-    else
-        glutReshapeWindow(w, askedHeight);
+    Seams::resizeWindow(w, askedHeight);
 
     // The largest 4:3 picture that fits the window as it is: the full width when the window is at
     // least that tall, the full height otherwise.

@@ -32,9 +32,6 @@ public:
     int windowWidth = 800;
     int windowHeight = 600;
     float depth = 0; // z translation of the whole scene, world units; main sets -50
-
-    // Asks the window system for a new window size; glutReshapeWindow by default (tests replace it).
-    void (*resizeWindow)(int width, int height) = nullptr;
 };
 
 // Constant-initialised, so it exists before every other global.

@@ -1,4 +1,5 @@
 #include "app/GlutCallbacks.h"
+#include "app/Seams.h"
 #include "app/State.h"
 
 #include <GL/freeglut.h>
@@ -68,12 +69,12 @@ protected:
         currentState = nullptr;
         journal.clear();
         // glutGetModifiers only answers inside a GLUT callback.
-        GlutCallbacks::readModifiers = [] { return 0; };
+        Seams::readModifiers = [] { return 0; };
     }
     void TearDown() override
     {
         currentState = nullptr;
-        GlutCallbacks::readModifiers = glutGetModifiers;
+        Seams::readModifiers = glutGetModifiers;
     }
 };
 
@@ -187,7 +188,7 @@ TEST_P(ExitKeyTest, EndsTheProcessWithoutForwarding)
             currentState = &a;
             static int modifiers;
             modifiers = k.modifiers;
-            GlutCallbacks::readModifiers = [] { return modifiers; };
+            Seams::readModifiers = [] { return modifiers; };
             if (k.special)
                 GlutCallbacks::special(k.key, 0, 0);
             else

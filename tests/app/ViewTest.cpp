@@ -1,3 +1,4 @@
+#include "app/Seams.h"
 #include "app/View.h"
 
 #include <gtest/gtest.h>
@@ -13,9 +14,17 @@ void recordResize(int w, int h)
     requestedHeight = h;
 }
 
+// Records what the view asks of the window system instead of asking it.
+class ViewTest : public ::testing::Test {
+protected:
+    void SetUp() override { Seams::resizeWindow = recordResize; }
+    void TearDown() override { Seams::resizeWindow = saved; }
+    void (*saved)(int, int) = Seams::resizeWindow;
+};
+
 // Window sizes a window manager may hand out, what the game asks for in return, and the 4:3
 // picture it draws meanwhile: (left, top) from the window's top-left corner, width x height.
-TEST(ViewTest, ReshapeAsksForFourToThreeAndDrawsTheLargestFourToThreeInside)
+TEST_F(ViewTest, ReshapeAsksForFourToThreeAndDrawsTheLargestFourToThreeInside)
 {
     struct Case {
         int w, h;
@@ -37,7 +46,6 @@ TEST(ViewTest, ReshapeAsksForFourToThreeAndDrawsTheLargestFourToThreeInside)
     };
     for (const Case& c : cases) {
         View v;
-        v.resizeWindow = recordResize;
         v.reshape(c.w, c.h);
         const std::string where = std::to_string(c.w) + "x" + std::to_string(c.h);
         EXPECT_EQ(requestedWidth, c.askW) << where;
@@ -51,10 +59,9 @@ TEST(ViewTest, ReshapeAsksForFourToThreeAndDrawsTheLargestFourToThreeInside)
     }
 }
 
-TEST(ViewTest, ZeroSizesAreIgnored)
+TEST_F(ViewTest, ZeroSizesAreIgnored)
 {
     View v;
-    v.resizeWindow = recordResize;
     requestedWidth = requestedHeight = -1;
     v.reshape(0, 600);
     v.reshape(800, 0);
@@ -67,7 +74,7 @@ TEST(ViewTest, ZeroSizesAreIgnored)
 
 // Pointer pixels map through the picture: its corners are the world's corners, whatever bars
 // surround it; a 4:3 window maps as width / 800 in both directions.
-TEST(ViewTest, ToWorldTable)
+TEST_F(ViewTest, ToWorldTable)
 {
     struct Case {
         int w, h, x, y;
@@ -82,7 +89,6 @@ TEST(ViewTest, ToWorldTable)
     };
     for (const Case& c : cases) {
         View v;
-        v.resizeWindow = recordResize;
         v.reshape(c.w, c.h);
         const Vec3 p = v.toWorld(c.x, c.y);
         EXPECT_NEAR(p.x, c.wx, 0.001) << c.w << "x" << c.h << " at " << c.x << "," << c.y;
