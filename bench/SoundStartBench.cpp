@@ -1,4 +1,5 @@
 #include "sound/Fsound.h"
+#include "sound/GameSounds.h"
 #include "sound/SoundBank.h"
 
 #include <benchmark/benchmark.h>
@@ -6,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <string>
 #include <unistd.h>
 
 // The game registers its 90 s track during static construction, before the window opens. Loading
@@ -57,12 +59,12 @@ void bankStartUp(benchmark::State& state)
     for (auto _ : state) {
         SoundBank* bank = new SoundBank;
         bank->init();
-        bank->loadLoop(SOUND_LONG_TRACK, "bg");
-        bank->loadSound(SOUND_FIXTURES "/sounds/level.wav", "level");
-        bank->loadSound(SOUND_FIXTURES "/sounds/cut.wav", "cut");
-        bank->loadSound(SOUND_FIXTURES "/sounds/place.wav", "place");
-        bank->loadSound(SOUND_FIXTURES "/sounds/button.wav", "button");
-        benchmark::DoNotOptimize(bank->play("bg"));
+        for (const GameSounds::Entry& entry : GameSounds::entries) {
+            // The fixtures hold the game's folder layout; "./sounds/x.wav" is found at fixtures/sounds/x.wav.
+            const std::string path = std::string(SOUND_FIXTURES) + (entry.path + 1);
+            GameSounds::registerEntry(*bank, entry, entry.repeats ? SOUND_LONG_TRACK : path.c_str());
+        }
+        benchmark::DoNotOptimize(bank->play(GameSounds::track));
         state.PauseTiming();
         const auto start = std::chrono::steady_clock::now();
         delete bank;

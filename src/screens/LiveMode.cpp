@@ -9,6 +9,7 @@
 #include "puzzle/Shape.h"
 #include "puzzle/ShapeTable.h"
 #include "screens/Screens.h"
+#include "sound/GameSounds.h"
 
 #include <GL/freeglut.h>
 
@@ -31,12 +32,8 @@ void setColor(Sprite& sprite, const float (&c)[4])
 LiveMode::LiveMode() : State("live")
 {
     sounds.init();
-    sounds.loadLoop("./sounds/bg.mp3", "bg");
-    sounds.loadSound("./sounds/level.wav", "level");
-    sounds.loadSound("./sounds/cut.wav", "cut");
-    sounds.loadSound("./sounds/place.wav", "place");
-    sounds.loadSound("./sounds/button.wav", "button");
-    sounds.play("bg");
+    GameSounds::registerAll(sounds);
+    sounds.play(GameSounds::track);
 }
 
 LiveMode::~LiveMode()

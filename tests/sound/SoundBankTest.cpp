@@ -1,4 +1,5 @@
 #include "sound/Fsound.h"
+#include "sound/GameSounds.h"
 #include "sound/SoundBank.h"
 #include "sound/support/CallLog.h"
 #include "sound/support/IsolatedRun.h"
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -27,14 +29,12 @@ Lines linesOf(const std::string& text)
 const Lines gameStartUp = {"Loaded Sound bg", "Loaded loop level", "Loaded loop cut", "Loaded loop place",
                            "Loaded loop button"};
 
-// The game's five registrations, from the game's own relative paths.
-void registerGameSounds(SoundBank& bank, const char* cutPath = "./sounds/cut.wav")
+// The game's five registrations, from the game's own relative paths; a case may put another
+// file in place of the cut sound.
+void registerGameSounds(SoundBank& bank, const char* cutPath = nullptr)
 {
-    bank.loadLoop("./sounds/bg.mp3", "bg");
-    bank.loadSound("./sounds/level.wav", "level");
-    bank.loadSound(cutPath, "cut");
-    bank.loadSound("./sounds/place.wav", "place");
-    bank.loadSound("./sounds/button.wav", "button");
+    for (const GameSounds::Entry& entry : GameSounds::entries)
+        GameSounds::registerEntry(bank, entry, cutPath && std::strcmp(entry.name, "cut") == 0 ? cutPath : entry.path);
 }
 
 // Runs in the fixture folder, which holds a sounds/ folder like the game's, on the dummy driver.

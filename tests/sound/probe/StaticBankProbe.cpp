@@ -1,3 +1,4 @@
+#include "sound/GameSounds.h"
 #include "sound/SoundBank.h"
 
 #include <cstdio>
@@ -14,12 +15,8 @@ struct PlayScreenLike {
     PlayScreenLike()
     {
         sounds.init();
-        sounds.loadLoop("./sounds/bg.mp3", "bg");
-        sounds.loadSound("./sounds/level.wav", "level");
-        sounds.loadSound("./sounds/cut.wav", "cut");
-        sounds.loadSound("./sounds/place.wav", "place");
-        sounds.loadSound("./sounds/button.wav", "button");
-        sounds.play("bg");
+        GameSounds::registerAll(sounds);
+        sounds.play(GameSounds::track);
     }
 };
 
