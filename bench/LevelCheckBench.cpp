@@ -9,7 +9,7 @@
 
 static void checkCampaign(benchmark::State& state)
 {
-    TextureCache::decoding = false;
+    TextureCache::noWindowRecordsOnly = true;
     std::FILE* sink = std::fopen("/dev/null", "w");
     int status = 0;
     for (auto _ : state) {

@@ -25,7 +25,7 @@ std::string levelFile(int n)
 
 void BM_ReadLevelFile(benchmark::State& state)
 {
-    TextureCache::decoding = false;
+    TextureCache::noWindowRecordsOnly = true;
     const int n = static_cast<int>(state.range(0));
     const std::string text = levelFile(n);
     for (auto _ : state) {

@@ -40,7 +40,7 @@ std::string largestMaze(bool winding)
 
 std::unique_ptr<LevelSet> filledMaze(bool winding)
 {
-    TextureCache::decoding = false;
+    TextureCache::noWindowRecordsOnly = true;
     std::istringstream in(largestMaze(winding));
     auto set = std::make_unique<LevelSet>(in, "bench.txt");
     for (auto& column : set->levels[0]->squares)

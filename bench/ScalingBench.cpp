@@ -194,7 +194,7 @@ void campaignCheck(const char* campaign)
 
 int main()
 {
-    TextureCache::decoding = false;
+    TextureCache::noWindowRecordsOnly = true;
     levelReading();
     pathCheck();
     campaignCheck(ORVANDEL_SOURCE_DIR "/data/level.txt");

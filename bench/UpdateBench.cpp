@@ -32,7 +32,7 @@ int main(int argc, char** argv)
         if (std::strcmp(argv[i], "--frames") == 0)
             frames = std::atoi(argv[++i]);
     // No window: records are made and shared, nothing is decoded.
-    TextureCache::decoding = false;
+    TextureCache::noWindowRecordsOnly = true;
     if (!HeavyScene::enter()) {
         std::fprintf(stderr, "no level (run in data/)\n");
         return 1;

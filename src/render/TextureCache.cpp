@@ -15,7 +15,7 @@
 #include <string>
 
 bool TextureCache::imageLibraryReady = false;
-bool TextureCache::decoding = true;
+bool TextureCache::noWindowRecordsOnly = false;
 
 std::map<std::string, Texture*>& TextureCache::entries()
 {
@@ -34,7 +34,7 @@ Texture* TextureCache::get(const char* path)
         return found->second;
     }
     Texture* texture = new Texture;
-    if (decoding)
+    if (!noWindowRecordsOnly)
         load(texture, path);
     map.emplace(path, texture);
     return texture;

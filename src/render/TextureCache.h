@@ -24,7 +24,8 @@ public:
     // Initialises DevIL and ILUT once, which needs a current GL context; true when ready.
     static bool startImageLibrary();
 
-    // False for programs without a window (the level tool): records are still made and shared,
-    // but nothing is decoded, uploaded or printed.
-    static bool decoding;
+    // No window: make records only. Set by programs that never open one (the level tool, tests and
+    // benchmarks of the rules): records are still made and shared, but nothing is decoded,
+    // uploaded or printed.
+    static bool noWindowRecordsOnly;
 };

@@ -328,13 +328,13 @@ TEST(LevelSetTest, TheGamePrintsExactlyWhatTheReaderCollects)
 {
     // The game's own sink, on standard output, against the collected diagnostics.
     const std::string text = "0 100 400 300\n3\n4 1\n|000E|\n4 3\n|S00E|\n|00|\n|0000|\n2 x\n";
-    const bool decoding = TextureCache::decoding;
-    TextureCache::decoding = false;
+    const bool recordsOnly = TextureCache::noWindowRecordsOnly;
+    TextureCache::noWindowRecordsOnly = true;
     std::istringstream in(text);
     testing::internal::CaptureStdout();
     LevelSet printed(in, "level.txt");
     const std::string output = testing::internal::GetCapturedStdout();
-    TextureCache::decoding = decoding;
+    TextureCache::noWindowRecordsOnly = recordsOnly;
     EXPECT_EQ(output, "level.txt:3: level 1: no start square (S); the level is left out\n"
                       "level.txt:7: level 2, row 2: 4 characters, a row of 4 cells needs at least 6\n"
                       "level.txt:9: level 3: cannot read the number of rows\n");

@@ -70,7 +70,7 @@ protected:
         ASSERT_NE(getcwd(home, sizeof home), nullptr);
         dir.copy(std::string(ORVANDEL_SOURCE_DIR) + "/tests/screens/fixtures/two-pieces.txt", "level.txt");
         ASSERT_EQ(chdir(dir.path().c_str()), 0);
-        TextureCache::decoding = false;
+        TextureCache::noWindowRecordsOnly = true;
         FrameClock::reset();
         currentState = nullptr;
         switchState(&startState);

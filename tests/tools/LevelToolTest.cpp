@@ -118,7 +118,7 @@ struct PackCase {
 
 TEST(BlockPacker, KnownPackingsOfTheTenByFourBlock)
 {
-    TextureCache::decoding = false;
+    TextureCache::noWindowRecordsOnly = true;
     const PieceCatalog catalog;
     BlockPacker packer(catalog, 10, 4);
     const PackCase cases[] = {
@@ -148,7 +148,7 @@ TEST(BlockPacker, KnownPackingsOfTheTenByFourBlock)
 
 TEST(PieceCatalog, QuarterTurnsFollowTheShapesMatrix)
 {
-    TextureCache::decoding = false;
+    TextureCache::noWindowRecordsOnly = true;
     const PieceCatalog catalog;
     // 19 layouts: I, S and Z have two, O one, T, L and J four.
     EXPECT_EQ(catalog.orientations().size(), 19u);
@@ -202,7 +202,7 @@ TEST(ScreenLayout, LimitsOfTheShippedArea)
 
 TEST(SolutionReplay, TheGameHasTheLastWord)
 {
-    TextureCache::decoding = false;
+    TextureCache::noWindowRecordsOnly = true;
     // Level 1 of the fixture: start, two corridor squares and the end in one row.
     LevelSet set(fixture("solvable.txt").c_str());
     ASSERT_GE(set.count(), 1);

@@ -53,7 +53,7 @@ void checkWhole(const Level& level)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    TextureCache::decoding = false;
+    TextureCache::noWindowRecordsOnly = true;
     return 0;
 }
 

@@ -48,24 +48,24 @@ struct Read {
 // Reads the text through the real reader, collecting its complaints. Pictures are not decoded.
 inline Read read(const std::string& text, const char* name = "level.txt")
 {
-    const bool decoding = TextureCache::decoding;
-    TextureCache::decoding = false;
+    const bool recordsOnly = TextureCache::noWindowRecordsOnly;
+    TextureCache::noWindowRecordsOnly = true;
     std::istringstream in(text);
     Read result;
     result.set = std::make_unique<LevelSet>(in, name, result.diagnostics);
     result.output = result.diagnostics.text();
-    TextureCache::decoding = decoding;
+    TextureCache::noWindowRecordsOnly = recordsOnly;
     return result;
 }
 
 inline Read readFile(const std::string& path)
 {
-    const bool decoding = TextureCache::decoding;
-    TextureCache::decoding = false;
+    const bool recordsOnly = TextureCache::noWindowRecordsOnly;
+    TextureCache::noWindowRecordsOnly = true;
     Read result;
     result.set = std::make_unique<LevelSet>(path.c_str(), result.diagnostics);
     result.output = result.diagnostics.text();
-    TextureCache::decoding = decoding;
+    TextureCache::noWindowRecordsOnly = recordsOnly;
     return result;
 }
 
