@@ -25,6 +25,17 @@ std::map<std::string, Texture*>& TextureCache::entries()
     return map;
 }
 
+namespace {
+
+// Every record is made here and kept for the whole run, so the leak checkers excuse this one
+// function and nothing else the cache does.
+[[gnu::noinline]] Texture* newKeptRecord()
+{
+    return new Texture;
+}
+
+} // namespace
+
 Texture* TextureCache::get(const char* path)
 {
     auto& map = entries();
@@ -33,7 +44,7 @@ Texture* TextureCache::get(const char* path)
         ++found->second->refCount;
         return found->second;
     }
-    Texture* texture = new Texture;
+    Texture* texture = newKeptRecord();
     if (!noWindowRecordsOnly)
         load(texture, path);
     map.emplace(path, texture);

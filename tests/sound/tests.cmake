@@ -17,3 +17,14 @@ if(ORVANDEL_VALGRIND AND NOT ORVANDEL_SANITIZE)
   set_tests_properties(sound_static_probe_valgrind PROPERTIES LABELS "unit;sound" TIMEOUT 180
     ENVIRONMENT "SDL_AUDIODRIVER=dummy")
 endif()
+
+# Under the leak checker, a sample the sound layer would lose inside SDL_mixer is reported.
+if(ORVANDEL_SANITIZE MATCHES "address")
+  add_executable(sound_leaked_chunk_probe ${CMAKE_CURRENT_LIST_DIR}/probe/LeakedChunkProbe.cpp)
+  target_link_libraries(sound_leaked_chunk_probe PRIVATE PkgConfig::SDLMIXER)
+  add_test(NAME sound_leak_in_the_mixer_is_reported
+    COMMAND sh -c [["$0" 2>&1 | tee /dev/stderr | grep -q 'Direct leak of .* from:']] $<TARGET_FILE:sound_leaked_chunk_probe>
+    WORKING_DIRECTORY ${CMAKE_CURRENT_LIST_DIR}/fixtures)
+  set_tests_properties(sound_leak_in_the_mixer_is_reported PROPERTIES LABELS "leak;sound"
+    ENVIRONMENT "SDL_AUDIODRIVER=dummy;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/../lsan.supp:print_suppressions=0")
+endif()
