@@ -117,22 +117,61 @@ TEST(IntervalStepTest, FrameStepsOfAnyLengthFollowTheRule)
     }
 }
 
+// One step from a stated start and the state it must leave, within a tolerance on the time;
+// then the clock runs on, unless that was its last pass.
+struct StepCase {
+    const char* what;
+    float duration, rate;
+    int loops;
+    float time, dt;
+    float expectTime;
+    int expectLoops, expectLoopsDone;
+    bool expectFinished;
+};
+
+void expectStep(const StepCase& c, float tolerance)
+{
+    Interval i = makeInterval(c.duration, c.rate, c.loops, c.time);
+    EXPECT_TRUE(i.advance(c.dt)) << c.what;
+    EXPECT_NEAR(i.time, c.expectTime, tolerance) << c.what;
+    EXPECT_EQ(i.loops, c.expectLoops) << c.what;
+    EXPECT_EQ(i.loopsDone, c.expectLoopsDone) << c.what;
+    EXPECT_EQ(i.finished, c.expectFinished) << c.what;
+    EXPECT_EQ(i.advance(0.016f), !i.finished) << c.what;
+    EXPECT_TRUE(std::isfinite(i.time)) << c.what;
+}
+
+// The ends and wraps the rule states in words: an end exactly on the duration or on 0 is no end,
+// a step across several passes counts one wrap, counted loops go down by one.
+TEST(IntervalStepTest, StatedEndsAndWraps)
+{
+    const StepCase cases[] = {
+        {"exactly at the end is not an end", 8, 1, 1, 7.5f, 0.5f, 8, 1, 0, false},
+        {"past the end of the last pass", 8, 1, 1, 8, 0.1f, 8, 0, 0, true},
+        {"forever wraps into range", 8, 1, -1, 7.9f, 0.2f, 0.1f, -1, 1, false},
+        {"three passes in one step count once", 1, 1, -1, 0.5f, 3.0f, 0.5f, -1, 1, false},
+        {"a whole multiple lands on the duration", 1, 1, -1, 0.5f, 2.5f, 1, -1, 1, false},
+        {"counted loops go down by one", 2, 1, 3, 1.5f, 1.0f, 0.5f, 2, 1, false},
+        {"backwards past 0 on the last pass", 2, -1, 1, 0.3f, 0.5f, 0, 0, 0, true},
+        {"backwards exactly at 0 is not an end", 2, -1, 1, 0.5f, 0.5f, 0, 1, 0, false},
+        {"backwards forever wraps", 2, -1, -1, 0.5f, 1.0f, 1.5f, -1, 1, false},
+        {"backwards three passes count once", 1, -1, -1, 0.5f, 3.0f, 0.5f, -1, 1, false},
+        {"rate 0 stands still", 8, 0, 1, 3, 0.5f, 3, 1, 0, false},
+        {"rate 2 doubles the step", 8, 2, 1, 1, 0.5f, 2, 1, 0, false},
+    };
+    for (const StepCase& c : cases)
+        expectStep(c, 1e-5f);
+}
+
 // Where the rule's wrap would take too long, never end or give no number, each step settles in
-// one call: beyond eight passes the rest of a division, which is exact.
+// one call, and the clock runs on afterwards: beyond eight passes the wrap is the rest of a
+// division, which is exact; an infinite time ends on the end it ran past.
 TEST(IntervalStepTest, OddValuesSettleWhereStated)
 {
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    struct Case {
-        const char* what;
-        float duration, rate;
-        int loops;
-        float time, dt;
-        float expectTime;
-        int expectLoops, expectLoopsDone;
-        bool expectFinished;
-    };
-    const Case cases[] = {
+    const float restOf3e7 = std::fmod(3e7f, 0.15f);
+    const StepCase cases[] = {
         {"a step that is no number leaves the time", 8, 1, -1, 3, nan, 3, -1, 0, false},
         {"an infinite step at rate 0 is no number", 8, 0, -1, 3, inf, 3, -1, 0, false},
         {"an infinite step ends on the duration", 8, 1, -1, 3, inf, 8, -1, 1, false},
@@ -145,17 +184,17 @@ TEST(IntervalStepTest, OddValuesSettleWhereStated)
         {"backwards, a pass of no length wraps to 0", 0, -1, -1, 0, 0.016f, 0, -1, 1, false},
         {"a negative length wraps to 0", -1, 1, -1, 0, 0.5f, 0, -1, 1, false},
         {"12.5 passes keep the half pass", 8, 1, -1, 0, 100, 4, -1, 1, false},
+        {"whole passes end on the duration", 8, 1, -1, 0, 96, 8, -1, 1, false},
         {"backwards, 11.5 passes keep the half pass", 8, -1, -1, 8, 100, 4, -1, 1, false},
+        {"backwards, whole passes end on 0", 8, -1, -1, 8, 104, 0, -1, 1, false},
         {"10^30 is whole passes, as every float that large", 8, 1, -1, 0, 1e30f, 8, -1, 1, false},
+        {"and backwards", 8, -1, -1, 8, 1e30f, 0, -1, 1, false},
+        {"and with counted loops", 8, 1, 5, 0, 1e30f, 8, 4, 1, false},
+        {"a time of 10^30 that a step cannot move", 8, 1, -1, 1e30f, 0.016f, 8, -1, 1, false},
+        {"a time past the float steps of a short pass", 0.15f, 1, -1, 3e7f, 0.016f, restOf3e7 > 0 ? restOf3e7 : 0.15f, -1, 1, false},
     };
-    for (const Case& c : cases) {
-        Interval i = makeInterval(c.duration, c.rate, c.loops, c.time);
-        EXPECT_TRUE(i.advance(c.dt)) << c.what;
-        EXPECT_EQ(i.time, c.expectTime) << c.what;
-        EXPECT_EQ(i.loops, c.expectLoops) << c.what;
-        EXPECT_EQ(i.loopsDone, c.expectLoopsDone) << c.what;
-        EXPECT_EQ(i.finished, c.expectFinished) << c.what;
-    }
+    for (const StepCase& c : cases)
+        expectStep(c, 0);
 }
 
 } // namespace
