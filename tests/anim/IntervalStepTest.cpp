@@ -137,7 +137,8 @@ void expectStep(const StepCase& c, float tolerance)
     EXPECT_EQ(i.loops, c.expectLoops) << c.what;
     EXPECT_EQ(i.loopsDone, c.expectLoopsDone) << c.what;
     EXPECT_EQ(i.finished, c.expectFinished) << c.what;
-    EXPECT_EQ(i.advance(0.016f), !i.finished) << c.what;
+    const bool over = i.finished;
+    EXPECT_EQ(i.advance(0.016f), !over) << c.what;
     EXPECT_TRUE(std::isfinite(i.time)) << c.what;
 }
 
