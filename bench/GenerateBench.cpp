@@ -15,7 +15,7 @@ namespace {
 
 void generate(benchmark::State& state, const char* grade)
 {
-    TextureCache::decoding = false;
+    TextureCache::noWindowRecordsOnly = true;
     std::FILE* sink = std::fopen("/dev/null", "w");
     long seed = 1;
     int failed = 0;

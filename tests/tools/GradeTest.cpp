@@ -51,7 +51,7 @@ class GradeFixtures : public ::testing::TestWithParam<Expected> {};
 
 TEST_P(GradeFixtures, MeasuresMatchTheHandCount)
 {
-    TextureCache::decoding = false;
+    TextureCache::noWindowRecordsOnly = true;
     const Expected& e = GetParam();
     LevelSet set(fixture("graded.txt").c_str());
     ASSERT_EQ(set.count(), 4);
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Grader, LimitsAreSaidNotGuessed)
 {
-    TextureCache::decoding = false;
+    TextureCache::noWindowRecordsOnly = true;
     LevelSet set(fixture("graded.txt").c_str());
     const MazeModel pockets = MazeModel::of(*set.levels[1]);
 

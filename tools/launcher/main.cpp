@@ -13,7 +13,7 @@ int main(int argc, char** argv)
         return 2;
     }
     // No window here: the levels are built without decoding any picture.
-    TextureCache::decoding = false;
+    TextureCache::noWindowRecordsOnly = true;
     std::string error;
     const int status = LevelSlice(argv[1]).write(argv[2], argv[3], error);
     if (status != 0)
