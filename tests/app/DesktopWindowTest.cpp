@@ -254,6 +254,21 @@ public:
 
     Picture shot() { return screen->grab(window); }
 
+    // The pointer to a world point, or a click there, with the world drawn in r; then a pause
+    // for the game to draw what follows.
+    void moveToWorld(const Rect& r, float wx, float wy)
+    {
+        const Point at = pixelOf(r, wx, wy);
+        screen->moveTo(window, at.x, at.y);
+        sleepSeconds(0.4);
+    }
+    void clickWorld(const Rect& r, float wx, float wy)
+    {
+        const Point at = pixelOf(r, wx, wy);
+        screen->click(window, at.x, at.y);
+        sleepSeconds(0.4);
+    }
+
     std::string display;
     std::string previousDisplay;
     std::unique_ptr<GameSession::Screen> screen;
@@ -293,16 +308,8 @@ float slotY(int row) { return 30.0f - 40 * row; }
 // block cuts, and a click on the reset button makes the block whole again.
 void playLandsWhereDrawn(Desktop& d, const Rect& r)
 {
-    auto moveTo = [&](float wx, float wy) {
-        const Point at = pixelOf(r, wx, wy);
-        d.screen->moveTo(d.window, at.x, at.y);
-        sleepSeconds(0.4);
-    };
-    auto clickAt = [&](float wx, float wy) {
-        const Point at = pixelOf(r, wx, wy);
-        d.screen->click(d.window, at.x, at.y);
-        sleepSeconds(0.4);
-    };
+    auto moveTo = [&](float wx, float wy) { d.moveToWorld(r, wx, wy); };
+    auto clickAt = [&](float wx, float wy) { d.clickWorld(r, wx, wy); };
     clickAt(0, 0);
     clickAt(0, 0);
     moveTo(0, 250);
@@ -384,13 +391,9 @@ TEST(DesktopWindowTest, MaximizedAndFullScreenWindowsShowTheWholeWorldAndComeBac
     ASSERT_EQ(d.run({"wmctrl", "-r", "Orvandel", "-b", "remove,maximized_vert,maximized_horz"}), 0);
     ASSERT_TRUE(d.waitForSize(800, 600));
     const Rect whole{0, 0, 800, 600};
-    const Point reset = pixelOf(whole, 350, -45);
-    const Point away = pixelOf(whole, 0, 250);
-    d.screen->moveTo(d.window, away.x, away.y);
-    sleepSeconds(0.4);
+    d.moveToWorld(whole, 0, 250);
     const long plain = blueAround(d.shot(), whole, 350, -45, 40);
-    d.screen->moveTo(d.window, reset.x, reset.y);
-    sleepSeconds(0.4);
+    d.moveToWorld(whole, 350, -45);
     EXPECT_LT(blueAround(d.shot(), whole, 350, -45, 40), plain * 0.8) << "reset not tinted after un-maximizing";
     saveOnFailure(d, "openbox");
 }
@@ -438,18 +441,13 @@ TEST(DesktopWindowTest, HeldKeyTurnsOnceOnRelease)
         XCloseDisplay(x);
         ASSERT_EQ(keyboard.global_auto_repeat, AutoRepeatModeOn) << "the server does not repeat keys";
     }
-    auto clickAt = [&](float wx, float wy) {
-        const Point at = pixelOf(r, wx, wy);
-        d.screen->click(d.window, at.x, at.y);
-        sleepSeconds(0.4);
-    };
+    auto clickAt = [&](float wx, float wy) { d.clickWorld(r, wx, wy); };
     // The T of shape button 2 has four different quarter turns; carried to an empty corner.
     clickAt(0, 0);
     clickAt(0, 0);
     clickAt(-310, -210);
     const Point place = pixelOf(r, -280, 200);
-    d.screen->moveTo(d.window, place.x, place.y);
-    sleepSeconds(0.4);
+    d.moveToWorld(r, -280, 200);
     auto region = [&](const Picture& p) {
         Picture part;
         part.width = 200;
