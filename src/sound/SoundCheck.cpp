@@ -122,9 +122,12 @@ bool mpegFrame(const unsigned char* h, size_t& length, double& duration)
 Kind mp3(const unsigned char* b, size_t size, bool whole, std::string& why)
 {
     size_t at = 0;
-    if (size >= 10 && b[0] == 'I' && b[1] == 'D' && b[2] == '3')
+    if (size >= 10 && b[0] == 'I' && b[1] == 'D' && b[2] == '3') {
         at = 10 + ((size_t(b[6] & 0x7F) << 21) | (size_t(b[7] & 0x7F) << 14) | (size_t(b[8] & 0x7F) << 7) |
                    size_t(b[9] & 0x7F));
+        if (b[5] & 0x10) // a footer follows the tag
+            at += 10;
+    }
     size_t length = 0;
     double duration = 0;
     if (at + 4 > size || !mpegFrame(&b[at], length, duration))

@@ -63,6 +63,8 @@ TEST(SoundCheckTest, RatesAndLengthsTable)
     ASSERT_FALSE(track.empty());
     ASSERT_FALSE(effect.empty());
     const std::string id3 = std::string("ID3\x03\0\0\0\0\0\x0A", 10) + std::string(10, 'T');
+    const std::string id3WithFooter = std::string("ID3\x04\0\x10\0\0\0\x0A", 10) + std::string(10, 'T') +
+                                      std::string("3DI\x04\0\x10\0\0\0\x0A", 10);
     const Case cases[] = {
         {"the test effect", effect, Kind::Wav, Kind::Wav, ""},
         {"1 s at 44.1 kHz", wav(1, 2, 44100, 16, 44100 * 4), Kind::Wav, Kind::Wav, ""},
@@ -86,6 +88,7 @@ TEST(SoundCheckTest, RatesAndLengthsTable)
         {"no channels", wav(1, 0, 44100, 16, 100), Kind::Unusable, Kind::Unusable, ""},
         {"the test track", track, Kind::Mp3, Kind::Mp3, ""},
         {"the track after a tag", id3 + track, Kind::Mp3, Kind::Mp3, ""},
+        {"the track after a tag with a footer", id3WithFooter + track, Kind::Mp3, Kind::Mp3, ""},
         // 250 copies of the track's 25 frames of 576 samples at 22050 Hz: 163 s in 650 KB.
         {"the track 250 times", repeated(track, 250), Kind::Mp3, Kind::Unusable,
          "163 s long; a sound played once lasts at most 120 s"},
