@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots from the real game under a private X server:
-# docs/start.png, docs/instructions.png, docs/play.png, docs/end.png.
+# docs/start.png, docs/instructions.png, docs/play.png, docs/play-last.png, docs/end.png.
 # Usage: tools/screenshots.sh [path/to/orvandel]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -38,6 +38,28 @@ click 80 560      # shape button 1: four in a row
 click 256 368     # cut it from the left of the block's top row
 xdotool mousemove 392 192; sleep 0.5   # carry it over the corridor
 shot play.png
+kill "$pid"; wait "$pid" 2>/dev/null || true
+
+# The campaign's last level, six pieces laid and the seventh carried over the maze. The points are
+# the moves of the level tool's solution (SolutionReplay::moves) in window pixels.
+mkdir -p "$work/last"
+cp -r "$root/data/img" "$root/data/sounds" "$work/last/"
+{ echo "0 100 240 240"; echo 1; echo; tail -n 9 "$root/data/level.txt"; } > "$work/last/level.txt"
+start_game "$work/last"
+click 400 300; click 400 300
+turns() { for _ in $(seq "$1"); do xdotool key z; sleep 0.2; done; }
+piece() { # button x y, quarter turns, cut at x y, quarter turns, lay at x y
+  click "$1" "$2"; turns "$3"; click "$4" "$5"; turns "$6"; click "$7" "$8"
+}
+piece 40 460 1 430 455 3 475 230
+piece 690 510 2 490 425 0 430 245
+piece 110 460 1 520 425 0 370 275
+piece 750 510 1 505 470 1 310 275
+piece 690 510 3 415 410 0 325 230
+piece 80 560 0 310 425 0 400 185
+click 750 510; turns 3; click 400 455; turns 1
+xdotool mousemove 475 150; sleep 0.5
+shot play-last.png
 kill "$pid"; wait "$pid" 2>/dev/null || true
 
 # The end screen, after a one-level file solved with two pieces.

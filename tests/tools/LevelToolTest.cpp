@@ -18,7 +18,8 @@
 #include <set>
 #include <string>
 
-TEST(LevelTool, ShippedCampaignChecksCleanWithARisingCurve)
+// How the campaign's difficulty rises is CampaignTest's, by the grades its notes give.
+TEST(LevelTool, ShippedCampaignChecksClean)
 {
     const ToolRun run = tool(std::string("check ") + ORVANDEL_SOURCE_DIR + "/data/level.txt");
     ASSERT_EQ(run.status, 0) << run.output;
@@ -34,8 +35,6 @@ TEST(LevelTool, ShippedCampaignChecksCleanWithARisingCurve)
     ASSERT_GE(pieces.size(), 15u);
     EXPECT_LE(pieces.front(), 2);
     EXPECT_GE(pieces.back(), 9);
-    for (size_t i = 1; i < pieces.size(); ++i)
-        EXPECT_GE(pieces[i], pieces[i - 1]) << "level " << i + 1 << " is easier than the one before";
     EXPECT_EQ(columnsToRows.size(), 1u) << "every level shares the maze area's proportion";
 }
 

@@ -9,6 +9,12 @@ if(TARGET test_tools)
   add_dependencies(test_tools orvandel-levels)
 endif()
 
+# The campaign played through the real game with the tool's solutions.
+if(TARGET window_tools)
+  target_link_libraries(window_tools PRIVATE orvandel_levels)
+  target_compile_definitions(window_tools PRIVATE ORVANDEL_LEVEL_TOOL="$<TARGET_FILE:orvandel-levels>")
+endif()
+
 # The committed pictures and sounds are exactly what their generators make.
 find_program(ORVANDEL_SYSTEM_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
 if(ORVANDEL_SYSTEM_PYTHON AND NOT ORVANDEL_SANITIZE)

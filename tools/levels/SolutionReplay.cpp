@@ -2,8 +2,10 @@
 
 #include "PieceCatalog.h"
 #include "puzzle/Level.h"
+#include "puzzle/Matter.h"
 #include "puzzle/MatterGrid.h"
 #include "puzzle/Shape.h"
+#include "puzzle/ShapeTable.h"
 #include "puzzle/Square.h"
 
 #include <algorithm>
@@ -11,14 +13,10 @@
 
 namespace {
 
-// Quarter turns, the way Z does it, until the shape's layout matches the angle.
-void turnTo(Shape& shape, int angle)
+// Quarter turns, the way Z does it, from one angle until the layout matches another.
+int turnsBetween(int from, int to)
 {
-    int current = static_cast<int>(shape.targetAngle());
-    while ((((current - angle) % 360) + 360) % 360 != 0) {
-        shape.turn(90);
-        current += 90;
-    }
+    return (((to - from) % 360) + 360) % 360 / 90;
 }
 
 // Where the shape's first slot must go so that its cells land on base + their offsets.
@@ -47,14 +45,29 @@ PieceCatalog::Cell corner(const PieceCatalog::Cell cells[PieceCatalog::cellsPerP
     return c;
 }
 
-// Moves the shape so that the slot's centre lies on the world point, then lets a frame pass.
-void aim(Shape& shape, PieceCatalog::Cell slot, Vec3 point)
+// Where a shape of the template, turned to the angle, must stand so that its slot's centre lies
+// on the world point: worked out on a shape like the template's, so the game's own matrix decides.
+Vec3 aimedAt(int templateIndex, int angle, float cellSize, PieceCatalog::Cell slot, Vec3 point)
 {
-    shape.position = Vec3{};
-    shape.updateMatrix();
+    const ShapeTable::Entry& entry = ShapeTable::entries[templateIndex];
+    Shape shape(entry.columns, entry.rows, cellSize, static_cast<float>(angle), true);
+    for (const auto& cell : entry.cells)
+        shape.setCell(new Matter, cell[0], cell[1]); // the shape owns them
     const Vec3 local = shape.cellPosition(slot.column, slot.row);
-    shape.position = Vec3{point.x - local.x, point.y - local.y, 0};
+    return Vec3{point.x - local.x, point.y - local.y, 0};
+}
+
+// Brings the shape to the point and lets a frame pass, as the play screen does with the pointer.
+void carry(Shape& shape, Vec3 point)
+{
+    shape.position = point;
     shape.update(0);
+}
+
+void turn(Shape& shape, int quarterTurns)
+{
+    for (int i = 0; i < quarterTurns; ++i)
+        shape.turn(90);
 }
 
 std::string pieceName(size_t i)
@@ -64,36 +77,58 @@ std::string pieceName(size_t i)
 
 } // namespace
 
-bool SolutionReplay::play(Level& level, const Solver::Solution& solution, std::string& why)
+std::vector<SolutionReplay::Move> SolutionReplay::moves(const Level& level, const Solver::Solution& solution)
 {
-    for (size_t i = 0; i < solution.pieces.size(); ++i) {
+    std::vector<Move> made;
+    int angles[PieceCatalog::templates];
+    for (int t = 0; t < PieceCatalog::templates; ++t)
+        angles[t] = static_cast<int>(level.templates[t]->targetAngle());
+    const MatterGrid& block = *level.matterGrid;
+    for (size_t i = 0; i < solution.pieces.size() && i < solution.cuts.size(); ++i) {
         const Solver::Piece& piece = solution.pieces[i];
         const BlockPacker::Cut& cut = solution.cuts[i];
-        MatterGrid& block = *level.matterGrid;
+        Move move{cut.templateIndex, turnsBetween(angles[cut.templateIndex], cut.angle), {}, 0, {}};
+        // A template keeps its turn from one piece to the next.
+        angles[cut.templateIndex] += 90 * move.turnsToCut;
 
-        Shape& stencil = *level.templates[cut.templateIndex];
-        turnTo(stencil, cut.angle);
         PieceCatalog::Cell slot{};
         const PieceCatalog::Cell blockCell = firstSlotTarget(cut.templateIndex, cut.angle, corner(cut.cells), slot);
         const Vec3 blockPoint{block.origin.x + (blockCell.column + 0.5f) * block.cellSize,
                               block.origin.y + (block.rows - blockCell.row - 0.5f) * block.cellSize, 0};
-        aim(stencil, slot, blockPoint);
-        Shape* inHand = block.cut(stencil);
+        move.cutAt = aimedAt(cut.templateIndex, cut.angle, block.cellSize, slot, blockPoint);
+
+        move.turnsToLay = turnsBetween(cut.angle, piece.angle);
+        const PieceCatalog::Cell square = firstSlotTarget(piece.templateIndex, piece.angle, corner(piece.cells), slot);
+        move.layAt = aimedAt(piece.templateIndex, piece.angle, level.cellSize, slot,
+                             level.squares[square.column][square.row]->position);
+        made.push_back(move);
+    }
+    return made;
+}
+
+bool SolutionReplay::play(Level& level, const Solver::Solution& solution, std::string& why)
+{
+    const std::vector<Move> made = moves(level, solution);
+    for (size_t i = 0; i < made.size(); ++i) {
+        const Move& move = made[i];
+        Shape& stencil = *level.templates[move.templateIndex];
+        turn(stencil, move.turnsToCut);
+        carry(stencil, move.cutAt);
+        Shape* inHand = level.matterGrid->cut(stencil);
         if (!inHand) {
             why = pieceName(i) + ": the block refused the cut";
             return false;
         }
 
-        turnTo(*inHand, piece.angle);
-        const PieceCatalog::Cell square = firstSlotTarget(piece.templateIndex, piece.angle, corner(piece.cells), slot);
-        aim(*inHand, slot, level.squares[square.column][square.row]->position);
+        turn(*inHand, move.turnsToLay);
+        carry(*inHand, move.layAt);
         const bool laid = level.place(*inHand);
         delete inHand;
         if (!laid) {
             why = pieceName(i) + ": the maze refused the piece";
             return false;
         }
-        for (const PieceCatalog::Cell& c : piece.cells) {
+        for (const PieceCatalog::Cell& c : solution.pieces[i].cells) {
             if (!level.squares[c.column][c.row]->occupant) {
                 why = pieceName(i) + ": its matter landed on other squares";
                 return false;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "Solver.h"
+#include "math/Vec3.h"
 
 #include <string>
+#include <vector>
 
 class Level;
 
@@ -12,7 +14,23 @@ class Level;
 // never reported as one.
 class SolutionReplay {
 public:
-    // The level must be fresh (full block, empty maze); it is played on. False with the reason
-    // when the game refuses a step or the level ends up unsolved or solved early.
+    // One piece as a player makes it: the template's button, Z pressed turnsToCut times, the
+    // shape in hand brought to cutAt and a click; Z pressed turnsToLay times, the piece brought to
+    // layAt and a click. Points are world units, where the play screen puts the shape in hand.
+    struct Move {
+        int templateIndex; // shape button templateIndex + 1
+        int turnsToCut;
+        Vec3 cutAt;
+        int turnsToLay;
+        Vec3 layAt;
+    };
+
+    // The moves for the solution, from the level's templates as they stand (unturned on a level
+    // just read).
+    static std::vector<Move> moves(const Level& level, const Solver::Solution& solution);
+
+    // The level must be fresh (full block, empty maze); it is played on, move by move as above.
+    // False with the reason when the game refuses a step or the level ends up unsolved or solved
+    // early.
     static bool play(Level& level, const Solver::Solution& solution, std::string& why);
 };

@@ -1,0 +1,121 @@
+#include "Grader.h"
+#include "MazeModel.h"
+#include "common/ScratchDir.h"
+#include "puzzle/Level.h"
+#include "puzzle/LevelSet.h"
+#include "render/TextureCache.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+// The shipped campaign against its notes in data/campaign.md: what each level's line says, and the
+// rules the notes give for the curve.
+namespace {
+
+struct Note {
+    int level;
+    int chapter;
+    int side;
+    int pieces;
+    long solutions;
+    int grade;
+};
+
+std::vector<Note> notes()
+{
+    const std::string text = GameSession::readFile(std::string(ORVANDEL_SOURCE_DIR) + "/data/campaign.md");
+    const std::regex row(R"(\n\| (\d+) \| (\d+) \| (\d+) x (\d+) \| (\d+) \| (\d+) \| (\d+) \| [^|\n]+ \|)");
+    std::vector<Note> found;
+    for (std::sregex_iterator it(text.begin(), text.end(), row), end; it != end; ++it) {
+        const std::smatch& m = *it;
+        found.push_back(Note{std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[5]), std::stol(m[6]),
+                             std::stoi(m[7])});
+        EXPECT_EQ(m[3], m[4]) << "level " << m[1] << " is not square";
+    }
+    return found;
+}
+
+class Campaign : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        TextureCache::noWindowRecordsOnly = true;
+        LevelSet set((std::string(ORVANDEL_SOURCE_DIR) + "/data/level.txt").c_str());
+        for (const Level* level : set.levels)
+            graded.push_back({level->blockNumber, level->columns, level->rows, Grader().grade(MazeModel::of(*level))});
+    }
+    struct Graded {
+        int number;
+        int columns;
+        int rows;
+        Grader::Report report;
+    };
+    static std::vector<Graded> graded;
+};
+
+std::vector<Campaign::Graded> Campaign::graded;
+
+TEST_F(Campaign, EveryLevelIsWhatItsNoteSays)
+{
+    const std::vector<Note> lines = notes();
+    ASSERT_EQ(lines.size(), 30u);
+    ASSERT_EQ(graded.size(), lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const Note& n = lines[i];
+        const Graded& g = graded[i];
+        SCOPED_TRACE("level " + std::to_string(n.level));
+        EXPECT_EQ(n.level, static_cast<int>(i) + 1);
+        EXPECT_EQ(g.number, n.level);
+        EXPECT_EQ(g.columns, n.side);
+        EXPECT_EQ(g.rows, n.side);
+        ASSERT_TRUE(g.report.solvable);
+        EXPECT_EQ(g.report.pieces, n.pieces);
+        EXPECT_EQ(g.report.solutions, n.solutions);
+        EXPECT_TRUE(g.report.solutionsExact);
+        EXPECT_EQ(g.report.grade, n.grade);
+        EXPECT_EQ(g.report.deadSquares, 0);
+    }
+}
+
+TEST_F(Campaign, GradesRiseAsTheNotesSay)
+{
+    const std::vector<Note> lines = notes();
+    ASSERT_EQ(graded.size(), lines.size());
+    std::map<int, int> hardest;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const int grade = graded[i].report.grade;
+        const int chapter = lines[i].chapter;
+        if (i > 0 && lines[i - 1].chapter == chapter) {
+            EXPECT_GE(grade, graded[i - 1].report.grade) << "level " << i + 1 << " is graded below the one before it";
+        } else if (i > 0) {
+            EXPECT_EQ(chapter, lines[i - 1].chapter + 1) << "chapters run in order";
+        }
+        hardest[chapter] = std::max(hardest[chapter], grade);
+    }
+    EXPECT_GE(hardest.size(), 4u);
+    EXPECT_LE(hardest.size(), 5u);
+    for (auto it = std::next(hardest.begin()); it != hardest.end(); ++it)
+        EXPECT_GT(it->second, std::prev(it)->second) << "chapter " << it->first << " is no harder than the one before";
+}
+
+TEST_F(Campaign, TheLastChapterHasFewSolutionsAndABlockThatBinds)
+{
+    const std::vector<Note> lines = notes();
+    ASSERT_EQ(graded.size(), lines.size());
+    const int last = lines.back().chapter;
+    int binds = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].chapter != last)
+            continue;
+        EXPECT_LE(graded[i].report.solutions, 3) << "level " << i + 1;
+        binds += graded[i].report.blockBinds;
+    }
+    EXPECT_GE(binds, 3);
+}
+
+} // namespace

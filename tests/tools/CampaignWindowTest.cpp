@@ -1,0 +1,143 @@
+#include "LevelSearch.h"
+#include "MazeModel.h"
+#include "SolutionReplay.h"
+#include "common/GameSession.h"
+#include "puzzle/Level.h"
+#include "puzzle/LevelSet.h"
+#include "puzzle/PlayLayout.h"
+#include "render/TextureCache.h"
+#include "tools/support/ToolRun.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// Level files played through the real game: the shipped campaign's first three levels and its last
+// (a file of their four blocks), and a generated file. Each level is solved with the level tool's
+// solution as a player would make it (a shape button, Z presses, a click over the block, Z presses,
+// a click over the maze). Only a solved level moves the game on, and only the last one solved opens
+// the end screen, whose picture the game reports loading.
+namespace {
+
+using namespace GameSession;
+
+std::string dataPath(const std::string& name)
+{
+    return std::string(ORVANDEL_SOURCE_DIR) + "/data/" + name;
+}
+
+// Window pixel of a world point while the window is 800 x 600.
+int px(float x)
+{
+    return static_cast<int>(std::lround(x + 400));
+}
+int py(float y)
+{
+    return static_cast<int>(std::lround(300 - y));
+}
+
+// The blocks of the chosen levels, cut from the file where the game's reader says they stand.
+std::string levelsOf(const std::string& path, const std::vector<int>& numbers)
+{
+    const std::string text = readFile(path);
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    TextureCache::noWindowRecordsOnly = true;
+    LevelSet set(path.c_str());
+    char header[128];
+    std::snprintf(header, sizeof header, "%g %g %g %g\n%zu\n", set.mazeCentre.x, set.mazeCentre.y, set.mazeSize.x,
+                  set.mazeSize.y, numbers.size());
+    std::string out = header;
+    for (int number : numbers) {
+        const Level& level = *set.levels[static_cast<size_t>(number - 1)];
+        out += "\n";
+        for (int i = 0; i <= level.rows; ++i)
+            out += lines[static_cast<size_t>(level.blockLine - 1 + i)] + "\n";
+    }
+    return out;
+}
+
+// Plays the level file through the real game in a scratch folder, every level with the tool's
+// solution; the end screen must come after the last piece and not before.
+void playThrough(const std::string& levelFile, int levelCount)
+{
+    Screen screen;
+    ASSERT_TRUE(screen.ok()) << "no X server";
+    ScratchDir dir;
+    dir.copy(dataPath("img"), "img");
+    dir.copy(dataPath("sounds"), "sounds");
+    dir.write("level.txt", levelFile);
+
+    // The tool's solutions, worked out on the same file the game reads.
+    TextureCache::noWindowRecordsOnly = true;
+    LevelSet played((dir.path() + "/level.txt").c_str());
+    ASSERT_EQ(played.count(), levelCount);
+    std::vector<std::vector<SolutionReplay::Move>> levels;
+    for (const Level* level : played.levels) {
+        LevelSearch search(MazeModel::of(*level));
+        Solver::Solution solution;
+        ASSERT_EQ(search.solver.solve(solution), Solver::Result::Solved);
+        levels.push_back(SolutionReplay::moves(*level, solution));
+    }
+
+    Process game;
+    ASSERT_TRUE(game.start(ORVANDEL_GAME, {}, dir.path(), {"SDL_AUDIODRIVER=dummy"}));
+    const Window window = screen.findWindow("Orvandel", 30);
+    ASSERT_NE(window, 0u) << game.output();
+    ASSERT_TRUE(game.waitForOutput("Loaded texture ./img/splash.jpg", 30)) << game.output();
+    sleepSeconds(0.4);
+    auto click = [&](Vec3 w) {
+        screen.click(window, px(w.x), py(w.y));
+        sleepSeconds(0.25);
+    };
+    auto turn = [&](int quarterTurns) {
+        for (int i = 0; i < quarterTurns; ++i)
+            screen.tap("z");
+    };
+    click(Vec3{0, 0, 0}); // the splash
+    click(Vec3{0, 0, 0}); // the instructions
+
+    const std::string endPicture = "Loaded texture ./img/end.jpg";
+    for (size_t l = 0; l < levels.size(); ++l) {
+        for (size_t m = 0; m < levels[l].size(); ++m) {
+            const SolutionReplay::Move& move = levels[l][m];
+            EXPECT_EQ(game.output().find(endPicture), std::string::npos)
+                << "the end screen came before level " << l + 1 << " piece " << m + 1;
+            const playLayout::Place button = playLayout::shapeButtons[move.templateIndex];
+            click(Vec3{button.x, button.y, 0});
+            turn(move.turnsToCut);
+            click(move.cutAt);
+            turn(move.turnsToLay);
+            click(move.layAt);
+        }
+    }
+    EXPECT_TRUE(game.waitForOutput(endPicture, 10)) << "the last level did not end the game:\n" << game.output();
+    if (::testing::Test::HasFailure())
+        screen.grab(window).savePpm(std::string(ORVANDEL_BINARY_DIR) + "/CampaignWindow-failure.ppm");
+
+    screen.tap("Escape");
+    EXPECT_EQ(game.wait(20), 0) << game.output();
+}
+
+TEST(CampaignWindow, FirstThreeLevelsAndTheLastPlayThroughWithTheToolsSolutions)
+{
+    TextureCache::noWindowRecordsOnly = true;
+    LevelSet campaign(dataPath("level.txt").c_str());
+    ASSERT_EQ(campaign.count(), 30);
+    playThrough(levelsOf(dataPath("level.txt"), {1, 2, 3, campaign.count()}), 4);
+}
+
+TEST(CampaignWindow, AGeneratedFilePlaysInTheGame)
+{
+    const ToolRun made = shell("\"$TOOL\" generate --size 6 --pieces 3 --count 2 --seed 5 2>/dev/null");
+    ASSERT_EQ(made.status, 0) << made.output;
+    playThrough(made.output, 2);
+}
+
+} // namespace
