@@ -150,6 +150,18 @@ TEST(Grader, LimitsAreSaidNotGuessed)
     EXPECT_EQ(c.decoys, 1);
     EXPECT_TRUE(c.decoysExact);
 
+    // Enough nodes for the fewest pieces (four, as the full grade counts them) and too few for the
+    // rest: no template is claimed for every solution, though none is in all of them.
+    Grader short4;
+    short4.nodeLimit = Grader().grade(pockets).nodes;
+    const Grader::Report f = short4.grade(pockets);
+    ASSERT_TRUE(f.solvable);
+    EXPECT_EQ(f.pieces, 2);
+    EXPECT_FALSE(f.complete);
+    EXPECT_FALSE(f.solutionsExact);
+    EXPECT_EQ(f.templatesInEvery, 0);
+    EXPECT_FALSE(f.blockBinds);
+
     // Out of nodes for the search itself: nothing is claimed.
     Grader starved;
     starved.nodeLimit = 1;

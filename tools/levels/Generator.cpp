@@ -291,8 +291,8 @@ bool Generator::draft(MazeModel& maze)
     const int into = d.route[d.route.size() - 2] == end - n ? rightSide : leftSide;
     d.endFar = d.neighbour(end, into);
 
-    // Pockets next to the route first (a piece spills into them), then longer corridors off the
-    // route or off other branches until the planned share of the free squares is taken.
+    // Pockets next to the route first (a piece spills into them), then longer dead-end corridors
+    // off the route until the planned share of the free squares is taken.
     int freeSquares = 0;
     for (int i = 0; i < n * n; ++i)
         freeSquares += d.at(i) == freeSquare;
@@ -316,8 +316,9 @@ bool Generator::draft(MazeModel& maze)
         taken += grow(d, random, from, side, 2 + random.below(5));
     }
 
-    // Rooms: a few 2 x 2 corners where four open squares meet with no walls between them.
-    const int rooms = random.below(sideCount) / 2;
+    // A room now and then: a 2 x 2 corner of the route where four open squares meet with no walls
+    // between them. None or one, at even odds.
+    const int rooms = random.below(4) / 2;
     for (int i = 0, made = 0; i < 60 && made < rooms; ++i) {
         const int c = random.below(n - 1);
         const int r = random.below(n - 1);

@@ -109,7 +109,8 @@ bool GradeCommand::gradeOne(const char* path, Level& level, bool json, std::stri
                 ", \"openSquares\": " + std::to_string(r.openSquares) + ", \"decoys\": " + std::to_string(r.decoys) +
                 ", \"decoysAtMost\": " + truth(!r.decoysExact) + ", \"deadSquares\": " + std::to_string(r.deadSquares) +
                 ", \"turnsNeeded\": " + truth(r.turnsNeeded) + ", \"templatesInEvery\": [" +
-                templateList(r.templatesInEvery, true) + "], \"nodes\": " + std::to_string(r.nodes) + "}";
+                templateList(r.templatesInEvery, true) + "], \"nodes\": " + std::to_string(r.nodes) +
+                ", \"complete\": " + truth(r.complete) + "}";
         return true;
     }
     const std::string at = std::string(path) + ":" + std::to_string(level.blockLine) + ": level " +
@@ -131,6 +132,8 @@ bool GradeCommand::gradeOne(const char* path, Level& level, bool json, std::stri
         text += std::string("; every solution uses template") + (r.templatesInEvery & (r.templatesInEvery - 1) ? "s " : " ") +
                 templateList(r.templatesInEvery, false);
     text += "; " + plural(r.nodes, "node", "nodes");
+    if (!r.complete)
+        text += "; some searches were cut short, so less is claimed";
     return true;
 }
 

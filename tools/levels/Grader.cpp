@@ -71,9 +71,9 @@ Grader::Report Grader::grade(const MazeModel& maze) const
     limit(endless);
     endless.solver.packing = false;
     Solver::Solution endlessSolution;
-    report.piecesWithoutBlock = endless.solver.solve(endlessSolution) == Solver::Result::Solved
-                                    ? static_cast<int>(endlessSolution.pieces.size())
-                                    : k;
+    const Solver::Result endlessResult = endless.solver.solve(endlessSolution);
+    report.piecesWithoutBlock = endlessResult == Solver::Result::Solved ? static_cast<int>(endlessSolution.pieces.size()) : k;
+    report.complete = endlessResult != Solver::Result::GaveUp;
     report.blockBinds = report.piecesWithoutBlock < k;
 
     // Every fewest-piece set of squares, and which squares any of them fills.
@@ -133,16 +133,22 @@ Grader::Report Grader::grade(const MazeModel& maze) const
         const Solver::Result r = one.anyWith(k);
         report.decoys += r != Solver::Result::Solved;
         report.decoysExact = report.decoysExact && r != Solver::Result::GaveUp;
+        report.complete = report.complete && r != Solver::Result::GaveUp;
     }
 
     LevelSearch unturned(maze, PieceCatalog::allTemplates, false);
     limit(unturned);
-    report.turnsNeeded = unturned.anyWith(k) != Solver::Result::Solved;
+    // Only what a search proved is claimed: one cut short claims nothing.
+    const Solver::Result flat = unturned.anyWith(k);
+    report.turnsNeeded = flat == Solver::Result::Unsolvable;
+    report.complete = report.complete && flat != Solver::Result::GaveUp;
     for (int t = 0; t < PieceCatalog::templates; ++t) {
         LevelSearch without(maze, PieceCatalog::allTemplates & ~(1 << t));
         limit(without);
-        if (without.anyWith(k) != Solver::Result::Solved)
+        const Solver::Result r = without.anyWith(k);
+        if (r == Solver::Result::Unsolvable)
             report.templatesInEvery |= 1 << t;
+        report.complete = report.complete && r != Solver::Result::GaveUp;
     }
     report.grade = difficulty(report);
     return report;

@@ -29,6 +29,9 @@ public:
         bool turnsNeeded = false;     // no fewest-piece solution is played without a quarter turn
         int templatesInEvery = 0;     // bit t: template t + 1 is in every fewest-piece solution
         long nodes = 0;               // nodes of the search for the fewest pieces
+        // False when a limit cut some search short: the counts above say "at least" or "at most"
+        // where they can, and the block, the turns and the templates claim only what was proved.
+        bool complete = true;
         int grade = 0;                // 0 when unsolvable
     };
 
