@@ -23,6 +23,8 @@ PY
 )
     if [ -n "$diff" ] && [ "${diff%.*}" -lt 8 ]; then
       echo "splash: on screen (mean difference $diff of 255), saved as $shot"
+      tool="$FRESHROOT_ROOT/root/project/build-play/orvandel-levels"
+      [ -x "$tool" ] || { echo "splash: the level tool is not at $tool, where play.sh says it is"; kill "$FRESHROOT_PID"; exit 1; }
       kill "$FRESHROOT_PID"
       exit 0
     fi
