@@ -5,6 +5,7 @@
 #include "LevelSearch.h"
 #include "MazeModel.h"
 #include "SolutionReplay.h"
+#include "Wording.h"
 #include "puzzle/Level.h"
 #include "puzzle/LevelSet.h"
 
@@ -13,11 +14,6 @@
 #include <vector>
 
 namespace {
-
-std::string plural(long n, const char* word, const char* words)
-{
-    return std::to_string(n) + " " + (n == 1 ? word : words);
-}
 
 // "1, 2 and 4" in a line, "1, 2, 4" in JSON.
 std::string templateList(int mask, bool json)
@@ -82,13 +78,7 @@ bool GradeCommand::gradeOne(const char* path, Level& level, bool json, std::stri
         if (search.solver.solve(solution) != Solver::Result::Solved || !SolutionReplay::play(level, solution, refused))
             refused = refused.empty() ? "the search disagreed with itself" : refused;
     }
-    char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%g", timeLimit);
-    const std::string gaveUp = r.outOfTime ? "the search gave up after " + std::string(seconds) +
-                                                 " s; simplify the level or give it more --time-limit"
-                                           : "the search gave up after " + plural(r.nodes, "step", "steps") +
-                                                 "; simplify the level";
-    const std::string why = !r.solvable ? (r.gaveUp ? gaveUp : "not solvable")
+    const std::string why = !r.solvable ? (r.gaveUp ? searchGaveUp(r.outOfTime, timeLimit, r.nodes) : "not solvable")
                             : !refused.empty() ? "the game refused the solution found (" + refused + ")"
                                                : "";
     if (json) {
@@ -120,18 +110,18 @@ bool GradeCommand::gradeOne(const char* path, Level& level, bool json, std::stri
         return false;
     }
     text = at + "grade " + std::to_string(r.grade) + ": " + std::to_string(level.columns) + " x " +
-           std::to_string(level.rows) + ", fewest " + plural(r.pieces, "piece", "pieces");
+           std::to_string(level.rows) + ", fewest " + plural(r.pieces, "piece");
     text += r.blockBinds ? " (" + std::to_string(r.piecesWithoutBlock) + " without the block: the block binds)" : "";
-    text += "; " + std::string(r.solutionsExact ? "" : "at least ") + plural(r.solutions, "solution", "solutions") +
+    text += "; " + std::string(r.solutionsExact ? "" : "at least ") + plural(r.solutions, "solution") +
             ", " + (r.solutionsOneMoreExact ? "" : "at least ") + std::to_string(r.solutionsOneMore) + " with " +
-            plural(r.pieces + 1, "piece", "pieces");
-    text += "; " + std::string(r.decoysExact ? "" : "at most ") + plural(r.decoys, "decoy", "decoys") + ", " +
-            plural(r.deadSquares, "dead square", "dead squares");
+            plural(r.pieces + 1, "piece");
+    text += "; " + std::string(r.decoysExact ? "" : "at most ") + plural(r.decoys, "decoy") + ", " +
+            plural(r.deadSquares, "dead square");
     text += r.turnsNeeded ? "; quarter turns needed" : "; no quarter turn needed";
     if (r.templatesInEvery)
         text += std::string("; every solution uses template") + (r.templatesInEvery & (r.templatesInEvery - 1) ? "s " : " ") +
                 templateList(r.templatesInEvery, false);
-    text += "; " + plural(r.nodes, "node", "nodes");
+    text += "; " + plural(r.nodes, "node");
     if (!r.complete)
         text += "; some searches were cut short, so less is claimed";
     return true;
@@ -145,7 +135,7 @@ int GradeCommand::run(const char* path, int levelNumber, bool json)
         return 1;
     if (levelNumber != 0 && (levelNumber < 1 || levelNumber > set->blockCount)) {
         std::fprintf(complaints, "%s: there is no level %d (the file has %s)\n", path, levelNumber,
-                     plural(set->blockCount, "level", "levels").c_str());
+                     plural(set->blockCount, "level").c_str());
         return 2;
     }
     bool good = set->complaints == 0;

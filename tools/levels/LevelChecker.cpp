@@ -7,6 +7,7 @@
 #include "SolutionPrinter.h"
 #include "SolutionReplay.h"
 #include "Solver.h"
+#include "Wording.h"
 #include "puzzle/DiagnosticList.h"
 #include "puzzle/Level.h"
 #include "puzzle/LevelSet.h"
@@ -19,15 +20,6 @@
 #include <fstream>
 #include <memory>
 #include <string>
-
-namespace {
-
-std::string plural(long n, const char* word)
-{
-    return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
-}
-
-} // namespace
 
 LevelChecker::LevelChecker(std::FILE* out) : out(out) {}
 
@@ -162,12 +154,7 @@ int LevelChecker::check(std::unique_ptr<LevelSet> set, const char* path)
 
 std::string LevelChecker::gaveUp(const Solver& solver) const
 {
-    char limit[32];
-    std::snprintf(limit, sizeof limit, "%g", timeLimit);
-    if (solver.outOfTime)
-        return "the search gave up after " + std::string(limit) + " s (" + plural(solver.nodes, "step") +
-               "); simplify the level, or give it more time with --time-limit";
-    return "the search gave up after " + plural(solver.nodes, "step") + "; simplify the level";
+    return searchGaveUp(solver.outOfTime, timeLimit, solver.nodes);
 }
 
 int LevelChecker::solve(const char* path, long levelNumber)
