@@ -3,6 +3,8 @@
 
 #include "puzzle/Level.h"
 #include "puzzle/LevelSet.h"
+#include "puzzle/LevelWriter.h"
+#include "puzzle/Maze.h"
 #include "puzzle/Matter.h"
 #include "puzzle/Square.h"
 #include "render/TextureCache.h"
@@ -12,30 +14,28 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
 std::string largestMaze(bool winding)
 {
     const int side = Level::largestSide;
-    std::string text = "0 0 1024 1024\n1\n" + std::to_string(side) + " " + std::to_string(side) + "\n";
-    const char hex[] = "0123456789abcdef";
+    std::vector<int> kinds(static_cast<size_t>(side * side));
     for (int r = 0; r < side; ++r) {
-        text += '|';
         for (int c = 0; c < side; ++c) {
-            int mask = 0;
+            int mask = maze::noWalls;
             if (winding) {
-                mask = 2 | 8;
+                mask = maze::topWall | maze::bottomWall;
                 if (r + 1 < side && c == (r % 2 == 0 ? side - 1 : 0))
-                    mask &= ~8;
+                    mask &= ~maze::bottomWall;
                 if (r > 0 && c == (r % 2 == 1 ? side - 1 : 0))
-                    mask &= ~2;
+                    mask &= ~maze::topWall;
             }
-            text += c == 0 && r == 0 ? 'S' : c == 0 && r == side - 1 ? 'E' : hex[mask];
+            kinds[static_cast<size_t>(c * side + r)] = c == 0 && r == 0 ? maze::start : c == 0 && r == side - 1 ? maze::end : mask;
         }
-        text += "|\n";
     }
-    return text;
+    return LevelWriter::header(Vec3{0, 0, 0}, Vec3{1024, 1024, 0}, 1) + LevelWriter::block(side, side, kinds);
 }
 
 std::unique_ptr<LevelSet> filledMaze(bool winding)

@@ -4,6 +4,8 @@
 #include "LevelChecker.h"
 #include "puzzle/Level.h"
 #include "puzzle/LevelSet.h"
+#include "puzzle/LevelWriter.h"
+#include "puzzle/Maze.h"
 #include "puzzle/Matter.h"
 #include "puzzle/Square.h"
 #include "render/TextureCache.h"
@@ -71,18 +73,10 @@ std::string smallLevel()
 // An open n x n maze: no walls, start at the top left, end at the bottom right.
 std::string openLevel(int n)
 {
-    std::string text = "0 100 240 240\n1\n" + std::to_string(n) + " " + std::to_string(n) + "\n";
-    for (int r = 0; r < n; ++r) {
-        std::string row(static_cast<size_t>(n) + 2, '0');
-        row.front() = '|';
-        row.back() = '|';
-        if (r == 0)
-            row[1] = 'S';
-        if (r == n - 1)
-            row[n] = 'E';
-        text += row + "\n";
-    }
-    return text;
+    std::vector<int> kinds(static_cast<size_t>(n * n), maze::noWalls);
+    kinds[0] = maze::start;
+    kinds[static_cast<size_t>((n - 1) * n + n - 1)] = maze::end;
+    return LevelWriter::header(Vec3{0, 100, 0}, Vec3{240, 240, 0}, 1) + LevelWriter::block(n, n, kinds);
 }
 
 void levelReading()

@@ -4,6 +4,7 @@
 #include "math/GridCell.h"
 #include "puzzle/Footprint.h"
 #include "puzzle/LevelReader.h"
+#include "puzzle/LevelWriter.h"
 #include "puzzle/Matter.h"
 #include "puzzle/MatterGrid.h"
 #include "puzzle/PlayLayout.h"
@@ -11,23 +12,9 @@
 #include "puzzle/ShapeTable.h"
 #include "puzzle/Square.h"
 
-#include <cstring>
 #include <string>
 
 namespace {
-
-int kindOf(char c)
-{
-    // A wall mask is one lower-case hexadecimal digit; any other byte but S and E is closed.
-    static const char masks[] = "0123456789abcdef";
-    if (const char* digit = c ? std::strchr(masks, c) : nullptr)
-        return static_cast<int>(digit - masks);
-    if (c == 'E')
-        return maze::end;
-    if (c == 'S')
-        return maze::start;
-    return maze::closed;
-}
 
 std::string levelName(const LevelReader& reader)
 {
@@ -92,7 +79,7 @@ Level::Level(LevelReader& reader, Vec3 mazeSize, Vec3 mazeCentre)
                                        " cells needs at least " + std::to_string(needed));
         // Character 0 frames the row; a short row leaves its last cells closed.
         for (int i = 1; i <= width && static_cast<std::size_t>(i) + 1 < length; ++i) {
-            const int kind = kindOf(line[i]);
+            const int kind = LevelWriter::kindOf(line[i]);
             kinds[static_cast<std::size_t>(i - 1) * height + r] = static_cast<signed char>(kind);
             if (kind == maze::start)
                 startCell = Vec2{static_cast<float>(i - 1), static_cast<float>(r)};

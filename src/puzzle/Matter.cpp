@@ -21,8 +21,8 @@ Matter::Matter() : animation(nullptr)
     using Blend = BlendInterval<Sprite, float>;
     // The phases are drawn alpha first, then rotation, then scale; the group holds them the other way.
     Blend* alpha = new Blend(8, 1, this, &Sprite::setAlpha, 0.9f, 0.6f, new SineEvaluator(4, randomPhase()));
-    Blend* turn = new Blend(8, 1, this, &Sprite::setRotation, -30.0f, 30.0f, new SineEvaluator(8, randomPhase()));
-    Blend* size = new Blend(8, 1, this, &Sprite::setScale, 40.0f, 50.0f, new SineEvaluator(4, randomPhase()));
+    Blend* turn = new Blend(8, 1, this, &Sprite::setRotation, -largestTurn, largestTurn, new SineEvaluator(8, randomPhase()));
+    Blend* size = new Blend(8, 1, this, &Sprite::setScale, smallestSize, largestSize, new SineEvaluator(4, randomPhase()));
     animation = new Parallel({size, turn, alpha});
     animation->start();
     animation->loops = -1;

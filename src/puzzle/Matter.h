@@ -14,6 +14,12 @@ public:
     Matter(const Matter&) = delete;
     Matter& operator=(const Matter&) = delete;
 
+    // How large a cell draws, whatever the square or slot it lies on (world units), and how far it
+    // turns either way (degrees).
+    static constexpr float smallestSize = 40;
+    static constexpr float largestSize = 50;
+    static constexpr float largestTurn = 30;
+
     // Owned; three sine blends of this cell's scale, rotation and alpha, looping forever.
     // The cell's owner advances it once a frame.
     Parallel* animation;

@@ -4,6 +4,7 @@
 #include "common/GameSession.h"
 #include "puzzle/Level.h"
 #include "puzzle/LevelSet.h"
+#include "puzzle/LevelWriter.h"
 #include "puzzle/PlayLayout.h"
 #include "render/TextureCache.h"
 #include "tools/support/ToolRun.h"
@@ -12,7 +13,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,26 +40,14 @@ int py(float y)
     return static_cast<int>(std::lround(300 - y));
 }
 
-// The blocks of the chosen levels, cut from the file where the game's reader says they stand.
+// The chosen levels as a level file of their own, written as the game's reader built them.
 std::string levelsOf(const std::string& path, const std::vector<int>& numbers)
 {
-    const std::string text = readFile(path);
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
     TextureCache::noWindowRecordsOnly = true;
     LevelSet set(path.c_str());
-    char header[128];
-    std::snprintf(header, sizeof header, "%g %g %g %g\n%zu\n", set.mazeCentre.x, set.mazeCentre.y, set.mazeSize.x,
-                  set.mazeSize.y, numbers.size());
-    std::string out = header;
-    for (int number : numbers) {
-        const Level& level = *set.levels[static_cast<size_t>(number - 1)];
-        out += "\n";
-        for (int i = 0; i <= level.rows; ++i)
-            out += lines[static_cast<size_t>(level.blockLine - 1 + i)] + "\n";
-    }
+    std::string out = LevelWriter::header(set.mazeCentre, set.mazeSize, static_cast<int>(numbers.size()));
+    for (int number : numbers)
+        out += LevelWriter::block(*set.levels[static_cast<size_t>(number - 1)]);
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include "puzzle/DiagnosticList.h"
 #include "puzzle/Level.h"
 #include "puzzle/LevelSet.h"
+#include "puzzle/LevelWriter.h"
 #include "puzzle/Matter.h"
 #include "puzzle/MatterGrid.h"
 #include "puzzle/Shape.h"
@@ -76,9 +77,7 @@ inline std::vector<std::string> kinds(const Level& level)
     std::vector<std::string> rows(level.rows, std::string(level.columns, '?'));
     for (int c = 0; c < level.columns; ++c) {
         for (int r = 0; r < level.rows; ++r) {
-            const int kind = level.squares[c][r]->kind;
-            rows[r][c] = kind < 10 ? char('0' + kind) : kind < 16 ? char('a' + kind - 10)
-                       : kind == Square::closed ? 'X' : kind == Square::start ? 'S' : 'E';
+            rows[r][c] = LevelWriter::letterOf(level.squares[c][r]->kind);
         }
     }
     return rows;
