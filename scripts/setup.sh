@@ -10,7 +10,7 @@ usage="usage: scripts/setup.sh [--package | --test]"
 play=(
   cmake g++ make pkg-config
   freeglut3-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri
-  libdevil-dev libsdl2-mixer-dev libx11-dev
+  libdevil-dev libsdl2-mixer-dev libx11-dev zlib1g-dev
 )
 package=(dpkg-dev file)
 test=(

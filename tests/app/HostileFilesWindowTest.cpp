@@ -5,19 +5,61 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 
 // The real game with something hostile in place of one of its files: a FIFO (whose opening would
-// wait for a writer for good), an endless device, a small file that declares gigabytes, a palette
-// picture whose pixels index past its palette. Each time the game says what it refused in one
-// line, opens its window, stays within a sane amount of memory and still answers Escape.
+// wait for a writer for good), an endless device, a small file that declares gigabytes, a picture
+// or a sound that is small and sane until it is decoded. Each time the game says what it refused
+// in one line within a few seconds, opens its window, stays within the memory its content needs
+// (a watchdog ends it otherwise) and answers Escape at once.
 namespace {
 
 using namespace GameSession;
 
 const std::string source = ORVANDEL_SOURCE_DIR;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+#else
+constexpr bool sanitized = false;
+#endif
+
+// A normal start takes about 100 MB (190 MB under the sanitizers); the hostile files took the
+// game past 1.3 GB.
+constexpr long mostKilobytes = (sanitized ? 900L : 450L) * 1024;
+// From the window's first frame to the line; the hostile JPEG held it for half a minute.
+constexpr double lineSeconds = sanitized ? 20 : 8;
+// From Escape to the end of the game, its exit checks included.
+constexpr double escapeSeconds = sanitized ? 4 : 1;
+
+// The hostile files that are made at test time, once for the whole program.
+const ScratchDir& made()
+{
+    static std::unique_ptr<ScratchDir> dir;
+    if (!dir) {
+        dir = std::make_unique<ScratchDir>();
+        const std::string command = "/usr/bin/python3 " + source + "/tests/scripts/make_hostile_files.py " + dir->path();
+        if (std::system(command.c_str()) != 0)
+            ADD_FAILURE() << command << " failed";
+    }
+    return *dir;
+}
+
+std::string madeFile(const std::string& name)
+{
+    return made().path() + "/" + name;
+}
 
 std::string little(uint32_t v, int bytes)
 {
@@ -63,12 +105,19 @@ long peakKilobytes(int pid)
     return value;
 }
 
-// Waits until the process has printed the line, whole.
-bool printsLine(const Process& game, const std::string& line)
+// Waits until the process has printed the line, whole, within the time limit; past the memory
+// limit the game is ended.
+bool printsLine(Process& game, const std::string& line, double seconds)
 {
-    for (int i = 0; i < 400; ++i) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < until) {
         if (("\n" + game.output()).find("\n" + line + "\n") != std::string::npos)
             return true;
+        if (peakKilobytes(game.pid()) > mostKilobytes) {
+            game.kill();
+            ADD_FAILURE() << "ended past " << mostKilobytes << " KB";
+            return false;
+        }
         sleepSeconds(0.05);
     }
     return false;
@@ -79,6 +128,7 @@ struct Case {
     std::function<void(const ScratchDir&)> plant; // puts the hostile thing in place
     bool enterPlay;                               // the level file is read on entering play
     std::vector<std::string> lines;               // printed, each on a line of its own
+    std::vector<std::string> absent = {};         // never printed
 };
 
 void PrintTo(const Case& c, std::ostream* out)
@@ -103,20 +153,27 @@ TEST_P(HostileFilesWindowTest, RefusedWithOneLineAndTheGameGoesOn)
     ASSERT_TRUE(game.start(ORVANDEL_GAME, {}, dir.path(), {"SDL_AUDIODRIVER=dummy"}));
     const Window window = screen.findWindow("Orvandel", 30);
     ASSERT_NE(window, 0u) << game.output();
-    ASSERT_TRUE(game.waitForOutput("texture ./img/splash.jpg", 30)) << game.output();
+    ASSERT_TRUE(game.waitForOutput("texture ./img/splash.jpg", lineSeconds)) << game.output();
     if (c.enterPlay) {
         sleepSeconds(0.3);
         screen.click(window, 400, 300);
         screen.click(window, 400, 300);
     }
     for (const std::string& line : c.lines)
-        EXPECT_TRUE(printsLine(game, line)) << "no line \"" << line << "\" in:\n" << game.output();
-    // A normal start takes about 120 MB; each of these took the game past 1.3 GB.
-    EXPECT_LT(peakKilobytes(game.pid()), 1200L * 1024) << "KB at most";
+        EXPECT_TRUE(printsLine(game, line, lineSeconds)) << "no line \"" << line << "\" in:\n" << game.output();
+    EXPECT_LT(peakKilobytes(game.pid()), mostKilobytes) << "KB at most";
+    for (const std::string& line : c.absent)
+        EXPECT_EQ(game.output().find(line), std::string::npos) << line << " in:\n" << game.output();
 
     screen.moveTo(window, 400, 300);
     screen.tap("Escape");
-    EXPECT_EQ(game.wait(20), 0) << game.output();
+    const auto escaped = std::chrono::steady_clock::now();
+    int status = game.wait(escapeSeconds);
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - escaped).count();
+    if (status == -1)
+        status = game.wait(20);
+    EXPECT_EQ(status, 0) << game.output();
+    EXPECT_LE(took, escapeSeconds) << "seconds from Escape to the end";
 }
 
 void fifo(const ScratchDir& dir, const std::string& name)
@@ -151,7 +208,29 @@ INSTANTIATE_TEST_SUITE_P(
              {"Couldn't load texture ./img/splash.jpg (16384 x 16384 pixels, more than 4096 a side)"}},
         Case{"PaletteTooShort",
              [](const ScratchDir& d) { d.copy(source + "/tests/render/fixtures/short-palette.png", "img/splash.jpg"); },
-             false, {"Couldn't load texture ./img/splash.jpg (a palette of 2 colours for 8-bit pixels, which need 256)"}}),
+             false, {"Couldn't load texture ./img/splash.jpg (a pixel of colour 2 in a palette of 2 colours)"}}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.what); });
+
+void plantMade(const ScratchDir& dir, const std::string& made, const std::string& name)
+{
+    dir.copy(madeFile(made), name);
+}
+
+// Pictures that pass a look at their headers and are slow, wrong or leaky only once decoded.
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, HostileFilesWindowTest,
+    ::testing::Values(
+        Case{"JpegOf4000Scans", [](const ScratchDir& d) { plantMade(d, "pictures/scans.jpg", "img/splash.jpg"); }, false,
+             {"Couldn't load texture ./img/splash.jpg (more than 16 scans, the most a 4096 x 4096 JPEG may have)"}},
+        Case{"PaletteOf16For8BitPixels",
+             [](const ScratchDir& d) { plantMade(d, "pictures/palette-16.png", "img/splash.jpg"); }, false,
+             {"Loaded texture ./img/splash.jpg"}},
+        Case{"PixelPastItsPalette",
+             [](const ScratchDir& d) { plantMade(d, "pictures/palette-past.png", "img/splash.jpg"); }, false,
+             {"Couldn't load texture ./img/splash.jpg (a pixel of colour 200 in a palette of 16 colours)"}},
+        // Under the leak checker, what DevIL lost on the rows it could not inflate failed the run.
+        Case{"HalfAZlibStream", [](const ScratchDir& d) { plantMade(d, "pictures/half-stream.png", "img/splash.jpg"); },
+             false, {"Couldn't load texture ./img/splash.jpg"}}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.what); });
 
 } // namespace
