@@ -1,6 +1,7 @@
 #include "anim/Interval.h"
 #include "puzzle/Matter.h"
 #include "puzzle/MatterGrid.h"
+#include "puzzle/PlayLayout.h"
 #include "puzzle/Shape.h"
 #include "puzzle/ShapeTable.h"
 
@@ -11,7 +12,7 @@ namespace {
 // One frame of the play screen's animation work: the template in hand, then the level's block.
 void BM_FrameOfBlockAndTemplate(benchmark::State& state)
 {
-    MatterGrid block(10, 4, 40, Vec3{0, -150, 0});
+    MatterGrid block(playLayout::blockColumns, playLayout::blockRows, 40, Vec3{0, -150, 0});
     const ShapeTable::Entry& entry = ShapeTable::entries[0];
     Shape held(entry.columns, entry.rows, 40, 0, true);
     for (const auto& cell : entry.cells)

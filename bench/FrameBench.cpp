@@ -11,6 +11,7 @@
 #include "puzzle/LevelSet.h"
 #include "puzzle/Matter.h"
 #include "puzzle/MatterGrid.h"
+#include "puzzle/PlayLayout.h"
 #include "puzzle/Shape.h"
 #include "puzzle/Square.h"
 #include "render/Sprite.h"
@@ -263,7 +264,7 @@ int main(int argc, char** argv)
     if (threads && std::strcmp(threads, "1") != 0)
         tag = "lpN";
 
-    TestWindow::open(800, 600);
+    TestWindow::open(playLayout::worldWidth, playLayout::worldHeight);
     glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
     glShadeModel(GL_SMOOTH);
     glDisable(GL_CULL_FACE);

@@ -7,6 +7,8 @@
 
 #include <GL/freeglut.h>
 
+#include "puzzle/PlayLayout.h"
+
 namespace {
 
 GLuint picture = 0;
@@ -33,7 +35,7 @@ int main(int argc, char** argv)
 {
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-    glutInitWindowSize(800, 600);
+    glutInitWindowSize(playLayout::worldWidth, playLayout::worldHeight);
     glutCreateWindow("Orvandel");
 
     ilInit();
@@ -59,7 +61,9 @@ int main(int argc, char** argv)
     glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glOrtho(-400, 400, -300, 300, -1, 1);
+    const double halfWidth = playLayout::worldWidth / 2.0;
+    const double halfHeight = playLayout::worldHeight / 2.0;
+    glOrtho(-halfWidth, halfWidth, -halfHeight, halfHeight, -1, 1);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glutDisplayFunc(display);

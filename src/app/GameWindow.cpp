@@ -4,6 +4,7 @@
 #include "app/SwapControl.h"
 #include "app/View.h"
 #include "app/WindowIdentity.h"
+#include "puzzle/PlayLayout.h"
 
 #include <GL/freeglut.h>
 
@@ -13,7 +14,7 @@ void open(int& argc, char** argv)
 {
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-    glutInitWindowSize(800, 600);
+    glutInitWindowSize(playLayout::worldWidth, playLayout::worldHeight);
     glutCreateWindow("Orvandel");
     WindowIdentity::apply();
     view.depth = -50;

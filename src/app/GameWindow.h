@@ -4,8 +4,8 @@
 // that run the real start-up.
 namespace GameWindow {
 
-// Initialises GLUT from the command line, opens the double-buffered 800 x 600 "Orvandel" window
-// with the game's WM_CLASS and icon, sets the view's depth and registers every callback.
+// Initialises GLUT from the command line, opens the double-buffered "Orvandel" window at one
+// pixel a world unit (800 x 600) with the game's WM_CLASS and icon, sets the view's depth and registers every callback.
 void open(int& argc, char** argv);
 
 // The state every frame relies on: clear colour, shading, no culling, no depth test (painter's

@@ -42,13 +42,13 @@ void View::reshape(int w, int h)
     glTranslatef(static_cast<float>(width / 2), static_cast<float>(height / 2), depth);
     // Lines pixel centres up with the quads' edges.
     glTranslatef(0.375f, 0.375f, 0);
-    glScalef(width / 800.0f, height / 600.0f, 1);
+    glScalef(static_cast<float>(width) / playLayout::worldWidth, static_cast<float>(height) / playLayout::worldHeight, 1);
 }
 
 Vec3 View::toWorld(int x, int y) const
 {
-    const float k = 800.0f / static_cast<float>(width);
-    return Vec3{(x - left) * k - 400.0f, 300.0f - (y - top) * k, 0};
+    const float k = static_cast<float>(playLayout::worldWidth) / static_cast<float>(width);
+    return Vec3{(x - left) * k - playLayout::worldWidth / 2.0f, playLayout::worldHeight / 2.0f - (y - top) * k, 0};
 }
 
 void View::clearBars() const

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "math/Vec3.h"
+#include "puzzle/PlayLayout.h"
 
-// The window's size and the projection into world units: an 800 x 600 virtual screen, origin at
+// The window's size and the projection into world units: a virtual screen of the play layout's world (800 x 600 units), origin at
 // its centre, x right, y up, whatever the window's pixel size.
 //
 // The window is asked to stay at 4:3, but a window manager may refuse (a maximized or full-screen
@@ -25,12 +26,12 @@ public:
     // Called after the frame's clear, so the picture itself keeps the usual clear colour.
     void clearBars() const;
 
-    int width = 800;  // pixels, of the picture
-    int height = 600; // pixels, of the picture
+    int width = playLayout::worldWidth;   // pixels, of the picture
+    int height = playLayout::worldHeight; // pixels, of the picture
     int left = 0;     // pixels from the window's left edge to the picture's
     int top = 0;      // pixels from the window's top edge to the picture's
-    int windowWidth = 800;
-    int windowHeight = 600;
+    int windowWidth = playLayout::worldWidth;
+    int windowHeight = playLayout::worldHeight;
     float depth = 0; // z translation of the whole scene, world units; main sets -50
 };
 

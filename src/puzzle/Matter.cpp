@@ -6,6 +6,8 @@
 #include "puzzle/Random.h"
 #include "render/TextureCache.h"
 
+#include <cmath>
+
 namespace {
 
 float randomPhase()
@@ -14,6 +16,12 @@ float randomPhase()
 }
 
 } // namespace
+
+float Matter::reach()
+{
+    const float turned = largestTurn * 3.14159265f / 180;
+    return largestSize / 2 * (std::cos(turned) + std::sin(turned));
+}
 
 Matter::Matter() : animation(nullptr)
 {

@@ -19,6 +19,8 @@ public:
     static constexpr float smallestSize = 40;
     static constexpr float largestSize = 50;
     static constexpr float largestTurn = 30;
+    // How far a cell may cover from its centre, along x or along y, at its largest and most turned.
+    static float reach();
 
     // Owned; three sine blends of this cell's scale, rotation and alpha, looping forever.
     // The cell's owner advances it once a frame.

@@ -7,6 +7,11 @@
 // read these; the art generator keeps a copy for the trays it draws, pinned by a test.
 namespace playLayout {
 
+// The world the screens are laid out in: worldWidth x worldHeight units, the window's picture at
+// whatever size the window has; the window opens at one pixel a unit.
+constexpr int worldWidth = 800;
+constexpr int worldHeight = 600;
+
 struct Place {
     float x;
     float y;
@@ -27,6 +32,8 @@ constexpr float resetButtonSize = 96;
 // under the maze's centre by blockDrop of the maze's height.
 constexpr int blockColumns = 10;
 constexpr int blockRows = 4;
+// Pieces one block supplies: a piece is one shape's worth of cells.
+constexpr int mostPieces = blockColumns * blockRows / ShapeTable::cellsPerShape;
 constexpr float blockDrop(float mazeHeight)
 {
     return mazeHeight * 0.75f + 60;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Grader.h"
+#include "puzzle/PlayLayout.h"
 
 #include <cstdint>
 #include <string>
@@ -45,7 +46,7 @@ public:
     // Smallest and largest side, and the most pieces the block supplies.
     static constexpr int smallestSide = 5;
     static constexpr int largestSide = 16;
-    static constexpr int mostPieces = 10;
+    static constexpr int mostPieces = playLayout::mostPieces;
 
 private:
     bool draft(MazeModel& maze);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "puzzle/PlayLayout.h"
+
 #include <vector>
 
 class Level;
@@ -12,12 +14,12 @@ struct MazeModel {
     std::vector<int> kinds; // indexed column * rows + row: 0..15 wall masks, then maze::closed, start, end (Maze.h)
     int start = -1;         // square index
     int end = -1;
-    int blockColumns = 10;
-    int blockRows = 4;
+    int blockColumns = playLayout::blockColumns;
+    int blockRows = playLayout::blockRows;
 
     // The level's squares and block as they were read.
     static MazeModel of(const Level& level);
 
     // Pieces one block supplies.
-    int mostPieces() const { return blockColumns * blockRows / 4; }
+    int mostPieces() const { return blockColumns * blockRows / ShapeTable::cellsPerShape; }
 };

@@ -1,5 +1,6 @@
 #include "ScreenLayout.h"
 
+#include "puzzle/Matter.h"
 #include "puzzle/PlayLayout.h"
 
 #include <algorithm>
@@ -39,8 +40,8 @@ void offScreen(const char* what, const ScreenLayout::Rect& r, std::vector<std::s
     if (r.left < s.left - tolerance || r.right > s.right + tolerance || r.bottom < s.bottom - tolerance ||
         r.top > s.top + tolerance) {
         out.push_back(std::string(what) +
-                      format(" reaches off the screen: x %.1f..%.1f, y %.1f..%.1f (screen x -400..400, y -300..300)",
-                             r.left, r.right, r.bottom, r.top));
+                      format(" reaches off the screen: x %.1f..%.1f, y %.1f..%.1f", r.left, r.right, r.bottom, r.top) +
+                      format(" (screen x %g..%g, y %g..%g)", s.left, s.right, s.bottom, s.top));
     }
 }
 
@@ -56,7 +57,9 @@ void underButtons(const char* what, const ScreenLayout::Rect& r, std::vector<std
 
 } // namespace
 
-const ScreenLayout::Rect ScreenLayout::screen{-400, -300, 400, 300};
+const float ScreenLayout::matterReach = Matter::reach();
+const ScreenLayout::Rect ScreenLayout::screen{-playLayout::worldWidth / 2.0f, -playLayout::worldHeight / 2.0f,
+                                              playLayout::worldWidth / 2.0f, playLayout::worldHeight / 2.0f};
 const ScreenLayout::Rect ScreenLayout::resetButton =
     square(playLayout::resetButton.x, playLayout::resetButton.y, playLayout::resetButtonSize);
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-// Where a level's maze and matter block fall on the 800 x 600 screen, and whether they stay on it
+// Where a level's maze and matter block fall on the play screen's world, and whether they stay on it
 // and clear of the play screen's buttons.
 class ScreenLayout {
 public:
@@ -25,9 +25,8 @@ public:
     // One line per problem, empty when the level fits.
     std::vector<std::string> problems() const;
 
-    // The area a placed or unplaced matter cell may cover around its centre: 50 units wide at
-    // most, turned up to 30 degrees.
-    static constexpr float matterReach = 34.151f; // world units, 25 * (cos 30 + sin 30)
+    // The area a placed or unplaced matter cell may cover around its centre, as the matter sways.
+    static const float matterReach; // world units
     // Squares narrower than this are hard to see and to hit with the pointer (a world unit is a
     // pixel in the window the game opens).
     static constexpr float smallestCell = 10; // world units
