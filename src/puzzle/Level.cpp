@@ -25,44 +25,59 @@ std::string levelName(const LevelReader& reader)
 
 Level::Level(LevelReader& reader, Vec3 mazeSize, Vec3 mazeCentre)
 {
-    const std::string name = levelName(reader);
     blockNumber = reader.level;
+    int width = 0;
+    int height = 0;
+    if (!readSize(reader, width, height))
+        return;
+    // Parsed whole before anything is built, so a level that cannot be played costs nothing.
+    std::vector<signed char> kinds(static_cast<std::size_t>(width) * height, maze::closed);
+    if (!readRows(reader, width, height, kinds) || !hasEnds(reader))
+        return;
+    build(width, height, kinds, mazeSize, mazeCentre);
+    outcome = Outcome::built;
+}
+
+bool Level::readSize(LevelReader& reader, int& width, int& height)
+{
+    const std::string name = levelName(reader);
     if (reader.atEnd()) {
         reader.stop("the file ends before level " + std::to_string(reader.level) + " of " +
                     std::to_string(reader.levelCount));
-        return;
+        return false;
     }
     blockLine = reader.line();
-    int width = 0;
     if (!reader.readInt(width)) {
         reader.stop(name + ": cannot read the number of columns");
-        return;
+        return false;
     }
     if (width < 1 || width > largestSide) {
         reader.stop(name + ": " + std::to_string(width) + " columns; a level has 1 to " +
                     std::to_string(largestSide));
-        return;
+        return false;
     }
     if (reader.atEnd()) {
         reader.stop(name + ": the file ends before the number of rows");
-        return;
+        return false;
     }
-    int height = 0;
     if (!reader.readInt(height)) {
         reader.stop(name + ": cannot read the number of rows");
-        return;
+        return false;
     }
     if (height < 1 || height > largestSide) {
         reader.stop(name + ": " + std::to_string(height) + " rows; a level has 1 to " +
                     std::to_string(largestSide));
-        return;
+        return false;
     }
-
     std::string line;
     reader.readLine(line, 0); // whatever follows the rows value
+    return true;
+}
 
-    // Parsed whole before anything is built, so a level that cannot be played costs nothing.
-    std::vector<signed char> kinds(static_cast<std::size_t>(width) * height, maze::closed);
+bool Level::readRows(LevelReader& reader, int width, int height, std::vector<signed char>& kinds)
+{
+    const std::string name = levelName(reader);
+    std::string line;
     // One framing character before the cells and at least one after them.
     const std::size_t needed = static_cast<std::size_t>(width) + 2;
     for (int r = 0; r < height; ++r) {
@@ -70,7 +85,7 @@ Level::Level(LevelReader& reader, Vec3 mazeSize, Vec3 mazeCentre)
         if (!reader.readLine(line, needed)) {
             reader.stop(name + ", row " + std::to_string(r + 1) + ": the file ends before this row (" +
                         std::to_string(height) + " rows expected)");
-            return;
+            return false;
         }
         const std::size_t length = reader.lineLength();
         if (length < needed)
@@ -87,18 +102,25 @@ Level::Level(LevelReader& reader, Vec3 mazeSize, Vec3 mazeCentre)
                 endCell = Vec2{static_cast<float>(i - 1), static_cast<float>(r)};
         }
     }
+    return true;
+}
 
+bool Level::hasEnds(LevelReader& reader)
+{
     const bool hasStart = startCell.x >= 0;
     const bool hasEnd = endCell.x >= 0;
-    if (!hasStart || !hasEnd) {
-        std::string missing = !hasStart && !hasEnd ? "no start square (S) and no end square (E)"
-                              : !hasStart          ? "no start square (S)"
-                                                   : "no end square (E)";
-        reader.report(blockLine, name + ": " + missing + "; the level is left out");
-        outcome = Outcome::skipped;
-        return;
-    }
+    if (hasStart && hasEnd)
+        return true;
+    const std::string missing = !hasStart && !hasEnd ? "no start square (S) and no end square (E)"
+                                : !hasStart          ? "no start square (S)"
+                                                     : "no end square (E)";
+    reader.report(blockLine, levelName(reader) + ": " + missing + "; the level is left out");
+    outcome = Outcome::skipped;
+    return false;
+}
 
+void Level::build(int width, int height, const std::vector<signed char>& kinds, Vec3 mazeSize, Vec3 mazeCentre)
+{
     columns = width;
     rows = height;
     squares.assign(columns, std::vector<Square*>(rows, nullptr));
@@ -118,7 +140,6 @@ Level::Level(LevelReader& reader, Vec3 mazeSize, Vec3 mazeCentre)
     buildTemplates();
     matterGrid = new MatterGrid(playLayout::blockColumns, playLayout::blockRows, cellSize,
                                 Vec3{mazeCentre.x, mazeCentre.y - playLayout::blockDrop(rows * cellSize), mazeCentre.z});
-    outcome = Outcome::built;
 }
 
 Level::~Level()

@@ -66,4 +66,12 @@ public:
     // Owned. Template n (shape button n) is templates[n - 1].
     Shape* templates[7] = {};
     MatterGrid* matterGrid = nullptr; // owned
+
+private:
+    // The block's phases; each false one has told the reader why and left the level unbuilt.
+    bool readSize(LevelReader& reader, int& width, int& height);
+    // kinds is indexed column * height + row; the start and end cells are found on the way.
+    bool readRows(LevelReader& reader, int width, int height, std::vector<signed char>& kinds);
+    bool hasEnds(LevelReader& reader);
+    void build(int width, int height, const std::vector<signed char>& kinds, Vec3 mazeSize, Vec3 mazeCentre);
 };

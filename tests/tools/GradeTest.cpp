@@ -226,7 +226,7 @@ TEST_P(GradeCommandErrors, SayWhatIsWrong)
 
 INSTANTIATE_TEST_SUITE_P(
     Files, GradeCommandErrors,
-    ::testing::Values(CommandCase{"noSuchLevel", "grade @graded.txt 5", 2, "there is no level 5 (the file has 4 levels)"},
+    ::testing::Values(CommandCase{"noSuchLevel", "grade @graded.txt 5", 2, "there is no level 5: the file has levels 1 to 4"},
                       CommandCase{"unsolvable", "grade @no-route.txt", 1, "level 1: error: not solvable"},
                       CommandCase{"missingFile", "grade @does-not-exist.txt", 1, "cannot open the file"},
                       CommandCase{"notANumber", "grade @graded.txt two", 2, "the level must be a whole number from 1, not 'two'"}),

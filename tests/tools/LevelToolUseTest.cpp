@@ -77,6 +77,33 @@ TEST(LevelToolUse, EachWrongArgumentHasItsOwnLine)
     EXPECT_EQ(tool("solve --time-limit=9 " + good + " 2").status, 0);
 }
 
+// A level the file does not have is a wrong command line: one line on standard error, nothing on
+// standard output, in the same words whichever command was asked.
+TEST(LevelToolUse, ALevelTheFileLacksIsSaidAlikeOnStandardError)
+{
+    const std::string campaign = std::string(ORVANDEL_SOURCE_DIR) + "/data/level.txt";
+    const std::string one = fixture("no-route.txt");
+    struct Case {
+        std::string file;
+        const char* level;
+        std::string line;
+    };
+    const Case cases[] = {
+        {campaign, "31", campaign + ": there is no level 31: the file has levels 1 to 30\n"},
+        {campaign, "99", campaign + ": there is no level 99: the file has levels 1 to 30\n"},
+        {one, "2", one + ": there is no level 2: the file has only level 1\n"},
+    };
+    for (const Case& c : cases) {
+        for (const char* command : {"solve", "grade", "grade --json"}) {
+            const std::string call = std::string("\"$TOOL\" ") + command + " '" + c.file + "' " + c.level;
+            const ToolRun errors = shell(call + " 2>&1 >/dev/null");
+            EXPECT_EQ(errors.status, 2) << call;
+            EXPECT_EQ(errors.output, c.line) << call;
+            EXPECT_EQ(shell(call + " 2>/dev/null").output, "") << call;
+        }
+    }
+}
+
 TEST(LevelToolUse, SolveNamesLevelsAsCheckDoes)
 {
     // In this file the first and third levels are left out: level 2 is the second block.
@@ -89,6 +116,12 @@ TEST(LevelToolUse, SolveNamesLevelsAsCheckDoes)
     const ToolRun first = tool("solve " + fixture("left-out.txt") + " 1");
     EXPECT_EQ(first.status, 1);
     EXPECT_TRUE(has(first.output, "left-out.txt: level 1 is not one the game plays")) << first.output;
+    // A level with no solution: solve says it in check's line.
+    const ToolRun fourth = tool("solve " + fixture("left-out.txt") + " 4");
+    EXPECT_EQ(fourth.status, 1);
+    const std::string line = fixture("left-out.txt") + ":21: level 4: error: not solvable: ";
+    EXPECT_TRUE(has(fourth.output, line)) << fourth.output;
+    EXPECT_TRUE(has(tool("check " + fixture("left-out.txt")).output, line));
 }
 
 TEST(LevelToolUse, ABadFileFailsWhateverTheTemporaryFolder)

@@ -3,74 +3,109 @@
 #include "Arguments.h"
 #include "Generator.h"
 #include "LevelChecker.h"
+#include "Wording.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <string>
 
+namespace {
+
+constexpr int wrongUsage = 2;
+constexpr int goOn = -1;
+
+} // namespace
+
 GenerateCommand::GenerateCommand(std::FILE* out, std::FILE* messages) : out(out), messages(messages) {}
+
+const std::vector<GenerateCommand::Option>& GenerateCommand::options()
+{
+    static const std::vector<Option> table = {
+        {"--size", "N", true, Generator::smallestSide, Generator::largestSide, &Settings::size,
+         "N x N squares, " + std::to_string(Generator::smallestSide) + " to " + std::to_string(Generator::largestSide) +
+             ", in the shipped maze area"},
+        {"--pieces", "K", true, 1, Generator::mostPieces, &Settings::pieces,
+         "exactly K fewest pieces, 1 to " + std::to_string(Generator::mostPieces)},
+        {"--grade", "G", false, 1, 100, &Settings::grade, "only levels of grade G"},
+        {"--seed", "S", false, 0, 1L << 62, &Settings::seed, "the same seed always makes the same levels (default 1)"},
+        {"--count", "M", false, 1, 1000, &Settings::count, "how many levels (default 1)"},
+        {"--tries", "T", false, 1, 10000000, &Settings::tries,
+         "drafts to try for each level before giving up (default " + std::to_string(Generator::Options().tries) + ")"},
+        {"--output", "FILE", false, 0, 0, nullptr, "write the levels there instead of to standard output"},
+    };
+    return table;
+}
 
 std::vector<std::string> GenerateCommand::valueOptions()
 {
-    return {"--size", "--pieces", "--grade", "--seed", "--count", "--tries", "--output"};
+    std::vector<std::string> names;
+    for (const Option& option : options())
+        names.push_back(option.name);
+    return names;
 }
 
-int GenerateCommand::run(Arguments& arguments)
+std::string GenerateCommand::usage()
 {
-    struct Setting {
-        const char* name;
-        long min;
-        long max;
-        long value;
-        bool given;
-    };
-    Setting settings[] = {
-        {"--size", Generator::smallestSide, Generator::largestSide, 0, false},
-        {"--pieces", 1, Generator::mostPieces, 0, false},
-        {"--grade", 1, 100, 0, false},
-        {"--seed", 0, 1L << 62, 1, false},
-        {"--count", 1, 1000, 1, false},
-        {"--tries", 1, 10000000, Generator::Options().tries, false},
-    };
-    for (Setting& setting : settings) {
-        std::string text;
-        if (!arguments.value(setting.name, text))
-            continue;
-        if (!wholeNumber(text, setting.value) || setting.value < setting.min || setting.value > setting.max) {
-            std::fprintf(messages, "generate: %s needs a whole number from %ld to %ld, not '%s'\n", setting.name,
-                         setting.min, setting.max, text.c_str());
-            return 2;
-        }
-        setting.given = true;
+    std::string words;
+    for (const Option& option : options()) {
+        const std::string word = std::string(option.name) + " " + option.value;
+        words += (words.empty() ? "" : " ") + (option.required ? word : "[" + word + "]");
     }
-    std::string outputName;
-    const bool toFile = arguments.value("--output", outputName);
-    const char* output = toFile ? outputName.c_str() : nullptr;
+    return words;
+}
+
+int GenerateCommand::readSettings(Arguments& arguments, Settings& settings)
+{
+    settings.tries = Generator::Options().tries;
+    for (const Option& option : options()) {
+        std::string text;
+        const bool given = arguments.value(option.name, text);
+        if (!given)
+            continue;
+        if (!option.number) {
+            settings.toFile = true;
+            settings.output = text;
+            continue;
+        }
+        long value = 0;
+        if (!wholeNumber(text, value) || value < option.min || value > option.max) {
+            std::fprintf(messages, "generate: %s needs a whole number from %ld to %ld, not '%s'\n", option.name,
+                         option.min, option.max, text.c_str());
+            return wrongUsage;
+        }
+        settings.*option.number = value;
+    }
     const std::string problem = arguments.error();
     if (!problem.empty()) {
         std::fprintf(messages, "generate: %s; try orvandel-levels --help\n", problem.c_str());
-        return 2;
+        return wrongUsage;
     }
     if (!arguments.rest().empty()) {
         std::fprintf(messages, "generate: takes options only, not '%s'\n", arguments.rest()[0].c_str());
-        return 2;
+        return wrongUsage;
     }
-    if (!settings[0].given || !settings[1].given) {
-        std::fprintf(messages, "generate: say how big and how many pieces, e.g. --size 8 --pieces 8\n");
-        return 2;
+    // Said after the other options are read, so a wrong option is named first.
+    for (const Option& option : options()) {
+        if (option.required && settings.*option.number == 0) {
+            std::fprintf(messages, "generate: say how big and how many pieces, e.g. --size 8 --pieces 8\n");
+            return wrongUsage;
+        }
     }
+    return goOn;
+}
 
+int GenerateCommand::makeLevels(const Settings& settings, std::string& text)
+{
     Generator::Options options;
-    options.size = static_cast<int>(settings[0].value);
-    options.pieces = static_cast<int>(settings[1].value);
-    options.grade = settings[2].given ? static_cast<int>(settings[2].value) : 0;
-    options.seed = static_cast<uint64_t>(settings[3].value);
-    options.count = static_cast<int>(settings[4].value);
-    options.tries = settings[5].value;
+    options.size = static_cast<int>(settings.size);
+    options.pieces = static_cast<int>(settings.pieces);
+    options.grade = static_cast<int>(settings.grade);
+    options.seed = static_cast<uint64_t>(settings.seed);
+    options.count = static_cast<int>(settings.count);
+    options.tries = settings.tries;
     Generator generator(options);
-    std::string text = Generator::header(options.count);
+    text = Generator::header(options.count);
     for (int i = 1; i <= options.count; ++i) {
         Generator::Made made;
         std::string why;
@@ -79,32 +114,33 @@ int GenerateCommand::run(Arguments& arguments)
                          why.c_str());
             return 1;
         }
-        std::fprintf(messages, "level %d: %d x %d, %d piece%s%s, after %ld draft%s\n", i, options.size, options.size,
-                     options.pieces, options.pieces == 1 ? "" : "s",
-                     options.grade ? (", grade " + std::to_string(made.report.grade)).c_str() : "", made.tries,
-                     made.tries == 1 ? "" : "s");
+        const std::string graded = options.grade ? ", grade " + std::to_string(made.report.grade) : "";
+        std::fprintf(messages, "level %d: %d x %d, %s%s, after %s\n", i, options.size, options.size,
+                     plural(options.pieces, "piece").c_str(), graded.c_str(), plural(made.tries, "draft").c_str());
         std::fflush(messages);
         text += Generator::block(made.maze);
     }
+    return goOn;
+}
 
+int GenerateCommand::checkLevels(const std::string& text)
+{
     // Every level goes through the game's reader, the layout and wall checks, the solver and a
-    // replay through the game's own code, exactly as `check` takes it.
-    char* report = nullptr;
-    size_t reportSize = 0;
-    std::FILE* reportFile = open_memstream(&report, &reportSize);
-    int status = 1;
-    if (reportFile) {
-        std::istringstream in(text);
-        status = LevelChecker(reportFile).check(in, "generated levels");
-        std::fclose(reportFile);
-    }
-    if (status != 0) {
-        std::fprintf(messages, "generate: the levels made did not pass the check:\n%s", report ? report : "");
-        std::free(report);
-        return 1;
-    }
-    std::free(report);
+    // replay through the game's own code, exactly as `check` takes it; its lines are shown only
+    // when it finds a fault.
+    std::string report;
+    LevelChecker checker(report);
+    std::istringstream in(text);
+    checker.check(in, "generated levels");
+    if (checker.errors == 0)
+        return goOn;
+    std::fprintf(messages, "generate: the levels made did not pass the check:\n%s", report.c_str());
+    return 1;
+}
 
+int GenerateCommand::writeLevels(const Settings& settings, const std::string& text)
+{
+    const char* output = settings.toFile ? settings.output.c_str() : nullptr;
     std::FILE* file = output ? std::fopen(output, "w") : out;
     if (!file) {
         std::fprintf(messages, "generate: cannot write %s (%s)\n", output, std::strerror(errno));
@@ -117,4 +153,18 @@ int GenerateCommand::run(Arguments& arguments)
         return 1;
     }
     return 0;
+}
+
+int GenerateCommand::run(Arguments& arguments)
+{
+    Settings settings;
+    std::string text;
+    int status = readSettings(arguments, settings);
+    if (status == goOn)
+        status = makeLevels(settings, text);
+    if (status == goOn)
+        status = checkLevels(text);
+    if (status == goOn)
+        status = writeLevels(settings, text);
+    return status;
 }

@@ -1,6 +1,7 @@
 #include "Generator.h"
 
 #include "LevelSearch.h"
+#include "Wording.h"
 #include "puzzle/Maze.h"
 
 #include <algorithm>
@@ -240,36 +241,41 @@ int grow(Draft& d, Random& random, int from, int side, int length)
     return grown;
 }
 
-} // namespace
+// What the route is to be: how long, whether a winding staircase of quads (and which way it
+// zigs), and how many squares the pieces spill over beside it.
+struct RoutePlan {
+    int length = 0;
+    int spill = 0;
+    bool winding = false;
+    int quads = 0;
+    bool zigs = false;
+};
 
-Generator::Generator(const Options& options) : options(options), randomState(options.seed) {}
-
-bool Generator::draft(MazeModel& maze)
+RoutePlan planRoute(Random& random, int pieces, int mostPieces)
 {
-    Random random(randomState);
-    const int n = options.size;
-    const int k = options.pieces;
+    RoutePlan plan;
     // Squares the pieces must cover beyond the route: where they spill into pockets and onto
     // closed squares.
     static const int spillWeights[] = {3, 4, 3, 2}; // for 0, 1, 2 and 3 squares, out of 12
-    int spill = 0;
     int pick = random.below(12);
-    while (pick >= spillWeights[spill]) {
-        pick -= spillWeights[spill];
-        ++spill;
+    while (pick >= spillWeights[plan.spill]) {
+        pick -= spillWeights[plan.spill];
+        ++plan.spill;
     }
-    // A winding staircase now and then; with all ten pieces, one piece short, so that the block
-    // decides.
-    const bool winding = k >= 2 && random.chance(0.25);
-    const int quads = k == mostPieces ? k - 1 : k;
-    if (winding)
-        spill = cellsPerPiece * (k - quads);
-    const int length = winding ? cellsPerPiece * quads : std::max(3, cellsPerPiece * k - spill);
-    if (length > n * n * 3 / 4)
-        return false;
+    // A winding staircase now and then; with all the block's pieces, one piece short, so that the
+    // block decides.
+    plan.winding = pieces >= 2 && random.chance(0.25);
+    plan.quads = pieces == mostPieces ? pieces - 1 : pieces;
+    if (plan.winding)
+        plan.spill = cellsPerPiece * (pieces - plan.quads);
+    plan.length = plan.winding ? cellsPerPiece * plan.quads : std::max(3, cellsPerPiece * pieces - plan.spill);
+    return plan;
+}
 
-    Draft d(n);
-    const bool zigs = random.chance(0.5);
+// Lays the route from a random start that is left sideways, a few times over until one fits.
+bool layRoute(Draft& d, Random& random, const RoutePlan& plan)
+{
+    const int n = d.n;
     bool laid = false;
     for (int attempt = 0; attempt < 8 && !laid; ++attempt) {
         d = Draft(n);
@@ -281,32 +287,43 @@ bool Generator::draft(MazeModel& maze)
         d.startFar = far;
         d.role[static_cast<size_t>(start)] = routeSquare;
         d.route = {start};
-        long budget = 20 * length;
-        laid = winding ? climb(d, random, quads, zigs, 0, side, budget) : walk(d, random, length, side, 1, budget);
+        long budget = 20 * plan.length;
+        laid = plan.winding ? climb(d, random, plan.quads, plan.zigs, 0, side, budget)
+                            : walk(d, random, plan.length, side, 1, budget);
     }
     if (!laid)
         return false;
-    const int start = d.route.front();
     const int end = d.route.back();
     const int into = d.route[d.route.size() - 2] == end - n ? rightSide : leftSide;
     d.endFar = d.neighbour(end, into);
+    return true;
+}
 
-    // Pockets next to the route first (a piece spills into them), then longer dead-end corridors
-    // off the route until the planned share of the free squares is taken.
-    int freeSquares = 0;
-    for (int i = 0; i < n * n; ++i)
-        freeSquares += d.at(i) == freeSquare;
-    const int pockets = spill + random.below(3);
+int countRole(const Draft& d, Role role)
+{
+    int count = 0;
+    for (int i = 0; i < d.n * d.n; ++i)
+        count += d.at(i) == role;
+    return count;
+}
+
+// One-square pockets next to the route, where a piece spills over.
+void addPockets(Draft& d, Random& random, const RoutePlan& plan)
+{
+    const int pockets = plan.spill + random.below(3);
     for (int i = 0, placed = 0; i < 40 && placed < pockets; ++i) {
-        const int from = d.route[static_cast<size_t>(random.below(length))];
+        const int from = d.route[static_cast<size_t>(random.below(plan.length))];
         const int side = random.below(sideCount);
         if (mayGrow(d, from, side))
             placed += grow(d, random, from, side, 1);
     }
+}
+
+// Longer dead-end corridors off the route until the planned share of the free squares is taken.
+void addBranches(Draft& d, Random& random, int length, int freeSquares)
+{
     const int planned = freeSquares * (30 + random.below(40)) / 100;
-    int taken = 0;
-    for (int i = 0; i < n * n; ++i)
-        taken += d.at(i) == branchSquare;
+    int taken = countRole(d, branchSquare);
     for (int i = 0; i < 400 && taken < planned; ++i) {
         // Branches leave the route, where the player has to choose.
         const int from = d.route[static_cast<size_t>(random.below(length))];
@@ -315,9 +332,15 @@ bool Generator::draft(MazeModel& maze)
             continue;
         taken += grow(d, random, from, side, 2 + random.below(5));
     }
+}
 
-    // A room now and then: a 2 x 2 corner of the route where four open squares meet with no walls
-    // between them. None or one, at even odds.
+// A room now and then: a 2 x 2 corner of the route where four open squares meet with no walls
+// between them. None or one, at even odds.
+void addRooms(Draft& d, Random& random)
+{
+    const int n = d.n;
+    const int start = d.route.front();
+    const int end = d.route.back();
     const int rooms = random.below(4) / 2;
     for (int i = 0, made = 0; i < 60 && made < rooms; ++i) {
         const int c = random.below(n - 1);
@@ -339,9 +362,15 @@ bool Generator::draft(MazeModel& maze)
         d.join(four[3], topSide);
         ++made;
     }
+}
 
-    // The rest is closed. Some open squares open onto a closed neighbour, most of all where it
-    // touches the route twice and looks like a shortcut: a piece may lie there, the path may not.
+// The rest is closed. Some open squares open onto a closed neighbour, most of all where it
+// touches the route twice and looks like a shortcut: a piece may lie there, the path may not.
+void closeTheRest(Draft& d, Random& random)
+{
+    const int n = d.n;
+    const int start = d.route.front();
+    const int end = d.route.back();
     for (int i = 0; i < n * n; ++i) {
         if (d.at(i) == freeSquare)
             d.role[static_cast<size_t>(i)] = closedSquare;
@@ -363,22 +392,51 @@ bool Generator::draft(MazeModel& maze)
                 d.open[static_cast<size_t>(v)] |= sides[(s + 2) % sideCount].wall;
         }
     }
+}
 
-    maze = MazeModel{};
+MazeModel modelOf(const Draft& d)
+{
+    const int n = d.n;
+    MazeModel maze;
     maze.columns = n;
     maze.rows = n;
-    maze.start = start;
-    maze.end = end;
+    maze.start = d.route.front();
+    maze.end = d.route.back();
     for (int i = 0; i < n * n; ++i) {
         int kind = maze::closed;
-        if (i == start)
+        if (i == maze.start)
             kind = maze::start;
-        else if (i == end)
+        else if (i == maze.end)
             kind = maze::end;
         else if (d.isOpen(i))
             kind = maze::allWalls & ~d.open[static_cast<size_t>(i)];
         maze.kinds.push_back(kind);
     }
+    return maze;
+}
+
+} // namespace
+
+Generator::Generator(const Options& options) : options(options), randomState(options.seed) {}
+
+bool Generator::draft(MazeModel& maze)
+{
+    Random random(randomState);
+    const int n = options.size;
+    RoutePlan plan = planRoute(random, options.pieces, mostPieces);
+    if (plan.length > n * n * 3 / 4)
+        return false;
+    plan.zigs = random.chance(0.5);
+    Draft d(n);
+    if (!layRoute(d, random, plan))
+        return false;
+    // Pockets first, then branches up to a share of what was free once the route was laid.
+    const int freeSquares = countRole(d, freeSquare);
+    addPockets(d, random, plan);
+    addBranches(d, random, plan.length, freeSquares);
+    addRooms(d, random);
+    closeTheRest(d, random);
+    maze = modelOf(d);
     return true;
 }
 
@@ -408,7 +466,7 @@ bool Generator::next(Made& made, std::string& why)
         return true;
     }
     why = "no " + std::to_string(options.size) + " x " + std::to_string(options.size) + " level with exactly " +
-          std::to_string(options.pieces) + " fewest piece" + (options.pieces == 1 ? "" : "s") +
+          plural(options.pieces, "fewest piece") +
           (options.grade > 0 ? " and grade " + std::to_string(options.grade) : "") + " in " +
           std::to_string(options.tries) + " drafts";
     return false;

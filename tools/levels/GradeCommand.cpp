@@ -2,9 +2,8 @@
 
 #include "Grader.h"
 #include "LevelChecker.h"
-#include "LevelSearch.h"
+#include "LevelProof.h"
 #include "MazeModel.h"
-#include "SolutionReplay.h"
 #include "Wording.h"
 #include "puzzle/Level.h"
 #include "puzzle/LevelSet.h"
@@ -55,62 +54,50 @@ std::string jsonString(const std::string& text)
 
 GradeCommand::GradeCommand(std::FILE* out, std::FILE* complaints) : out(out), complaints(complaints) {}
 
-const char* GradeCommand::formula()
+std::string GradeCommand::formula()
 {
-    return "  grade = pieces x (1 + (2 - log10 ways) / 4) + log10 nodes + decoys / 8\n"
-           "          + 2 if the block binds + 1 if a quarter turn is needed - 1,\n"
-           "  rounded to the nearest whole number, at least 1, where ways is the number of\n"
-           "  solutions with the fewest pieces and with one more, counted from 1 to 100.";
+    return Grader::formula();
 }
 
-bool GradeCommand::gradeOne(const char* path, Level& level, bool json, std::string& text)
+std::string GradeCommand::why(Level& level, const Grader::Report& r) const
 {
-    const MazeModel maze = MazeModel::of(level);
-    Grader grader;
-    grader.timeLimit = timeLimit;
-    const Grader::Report r = grader.grade(maze);
+    if (!r.solvable)
+        return LevelProof::unsolved(r.gaveUp, r.unsolvable, r.outOfTime, r.nodes, timeLimit).explanation();
     // The fewest pieces are played through the game's own code before the grade is believed.
-    std::string refused;
-    if (r.solvable) {
-        LevelSearch search(maze);
-        search.solver.timeLimit = timeLimit;
-        Solver::Solution solution;
-        if (search.solver.solve(solution) != Solver::Result::Solved || !SolutionReplay::play(level, solution, refused))
-            refused = refused.empty() ? "the search disagreed with itself" : refused;
-    }
-    const std::string why = !r.solvable ? (r.gaveUp ? searchGaveUp(r.outOfTime, timeLimit, r.nodes) : "not solvable")
-                            : !refused.empty() ? "the game refused the solution found (" + refused + ")"
-                                               : "";
-    if (json) {
-        text = "{\"level\": " + std::to_string(level.blockNumber) + ", \"line\": " + std::to_string(level.blockLine) +
-               ", \"columns\": " + std::to_string(level.columns) + ", \"rows\": " + std::to_string(level.rows) +
-               ", \"solvable\": " + truth(why.empty());
-        if (!why.empty()) {
-            text += ", \"error\": " + jsonString(why) + ", \"openSquares\": " + std::to_string(r.openSquares) +
-                    ", \"deadSquares\": " + std::to_string(r.deadSquares) + "}";
-            return false;
-        }
-        text += ", \"grade\": " + std::to_string(r.grade) + ", \"pieces\": " + std::to_string(r.pieces) +
-                ", \"piecesWithoutBlock\": " + std::to_string(r.piecesWithoutBlock) +
-                ", \"blockBinds\": " + truth(r.blockBinds) + ", \"solutions\": " + std::to_string(r.solutions) +
-                ", \"solutionsAtLeast\": " + truth(!r.solutionsExact) +
-                ", \"solutionsWithOneMore\": " + std::to_string(r.solutionsOneMore) +
-                ", \"solutionsWithOneMoreAtLeast\": " + truth(!r.solutionsOneMoreExact) +
-                ", \"openSquares\": " + std::to_string(r.openSquares) + ", \"decoys\": " + std::to_string(r.decoys) +
-                ", \"decoysAtMost\": " + truth(!r.decoysExact) + ", \"deadSquares\": " + std::to_string(r.deadSquares) +
-                ", \"turnsNeeded\": " + truth(r.turnsNeeded) + ", \"templatesInEvery\": [" +
-                templateList(r.templatesInEvery, true) + "], \"nodes\": " + std::to_string(r.nodes) +
-                ", \"complete\": " + truth(r.complete) + "}";
-        return true;
-    }
-    const std::string at = std::string(path) + ":" + std::to_string(level.blockLine) + ": level " +
-                           std::to_string(level.blockNumber) + ": ";
-    if (!why.empty()) {
-        text = at + "error: " + why;
-        return false;
-    }
-    text = at + "grade " + std::to_string(r.grade) + ": " + std::to_string(level.columns) + " x " +
-           std::to_string(level.rows) + ", fewest " + plural(r.pieces, "piece");
+    const LevelProof proof = LevelProof::of(level, timeLimit);
+    if (proof.outcome == LevelProof::Outcome::refused)
+        return proof.explanation();
+    return proof.solved() ? "" : searchDisagreed();
+}
+
+std::string GradeCommand::jsonObject(const Level& level, const Grader::Report& r, const std::string& why)
+{
+    std::string text = "{\"level\": " + std::to_string(level.blockNumber) + ", \"line\": " + std::to_string(level.blockLine) +
+                       ", \"columns\": " + std::to_string(level.columns) + ", \"rows\": " + std::to_string(level.rows) +
+                       ", \"solvable\": " + truth(why.empty());
+    if (!why.empty())
+        return text + ", \"error\": " + jsonString(why) + ", \"openSquares\": " + std::to_string(r.openSquares) +
+               ", \"deadSquares\": " + std::to_string(r.deadSquares) + "}";
+    return text + ", \"grade\": " + std::to_string(r.grade) + ", \"pieces\": " + std::to_string(r.pieces) +
+           ", \"piecesWithoutBlock\": " + std::to_string(r.piecesWithoutBlock) +
+           ", \"blockBinds\": " + truth(r.blockBinds) + ", \"solutions\": " + std::to_string(r.solutions) +
+           ", \"solutionsAtLeast\": " + truth(!r.solutionsExact) +
+           ", \"solutionsWithOneMore\": " + std::to_string(r.solutionsOneMore) +
+           ", \"solutionsWithOneMoreAtLeast\": " + truth(!r.solutionsOneMoreExact) +
+           ", \"openSquares\": " + std::to_string(r.openSquares) + ", \"decoys\": " + std::to_string(r.decoys) +
+           ", \"decoysAtMost\": " + truth(!r.decoysExact) + ", \"deadSquares\": " + std::to_string(r.deadSquares) +
+           ", \"turnsNeeded\": " + truth(r.turnsNeeded) + ", \"templatesInEvery\": [" +
+           templateList(r.templatesInEvery, true) + "], \"nodes\": " + std::to_string(r.nodes) +
+           ", \"complete\": " + truth(r.complete) + "}";
+}
+
+std::string GradeCommand::textLine(const char* path, const Level& level, const Grader::Report& r, const std::string& why)
+{
+    const std::string at = levelAt(path, level) + ": ";
+    if (!why.empty())
+        return at + "error: " + why;
+    std::string text = at + "grade " + std::to_string(r.grade) + ": " + std::to_string(level.columns) + " x " +
+                       std::to_string(level.rows) + ", fewest " + plural(r.pieces, "piece");
     text += r.blockBinds ? " (" + std::to_string(r.piecesWithoutBlock) + " without the block: the block binds)" : "";
     text += "; " + std::string(r.solutionsExact ? "" : "at least ") + plural(r.solutions, "solution") +
             ", " + (r.solutionsOneMoreExact ? "" : "at least ") + std::to_string(r.solutionsOneMore) + " with " +
@@ -124,18 +111,29 @@ bool GradeCommand::gradeOne(const char* path, Level& level, bool json, std::stri
     text += "; " + plural(r.nodes, "node");
     if (!r.complete)
         text += "; some searches were cut short, so less is claimed";
-    return true;
+    return text;
+}
+
+bool GradeCommand::gradeOne(const char* path, Level& level, bool json, std::string& text)
+{
+    Grader grader;
+    grader.timeLimit = timeLimit;
+    const Grader::Report r = grader.grade(MazeModel::of(level));
+    const std::string reason = why(level, r);
+    text = json ? jsonObject(level, r, reason) : textLine(path, level, r, reason);
+    return reason.empty();
 }
 
 int GradeCommand::run(const char* path, int levelNumber, bool json)
 {
-    LevelChecker reader(json ? complaints : out);
+    // Beside JSON, the reader's complaints go where they do not spoil it.
+    std::FILE* lines = json ? complaints : out;
+    LevelChecker reader(lines, complaints);
     std::unique_ptr<LevelSet> set(reader.read(path));
     if (!set)
         return 1;
     if (levelNumber != 0 && (levelNumber < 1 || levelNumber > set->blockCount)) {
-        std::fprintf(complaints, "%s: there is no level %d (the file has %s)\n", path, levelNumber,
-                     plural(set->blockCount, "level").c_str());
+        std::fprintf(complaints, "%s\n", noSuchLevel(path, levelNumber, set->blockCount).c_str());
         return 2;
     }
     bool good = set->complaints == 0;
@@ -154,7 +152,7 @@ int GradeCommand::run(const char* path, int levelNumber, bool json)
     if (json)
         std::fprintf(out, "%s]}\n", any ? "\n" : "");
     if (levelNumber != 0 && !any) {
-        std::fprintf(complaints, "%s: level %d is not one the game plays; see the lines above\n", path, levelNumber);
+        std::fprintf(lines, "%s\n", notPlayed(path, levelNumber).c_str());
         return 1;
     }
     return good ? 0 : 1;

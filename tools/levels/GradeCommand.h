@@ -1,10 +1,11 @@
 #pragma once
 
+#include "Grader.h"
+
 #include <cstdio>
 #include <string>
 
 class Level;
-struct MazeModel;
 
 // `grade FILE [LEVEL]`: one line per level with what the grader measured and the grade, or the
 // same as JSON. The reader's complaints go to the same place, or to standard error beside JSON.
@@ -17,13 +18,19 @@ public:
     int run(const char* path, int levelNumber, bool json);
 
     // How the grade is made, in words, for the help and the README.
-    static const char* formula();
+    static std::string formula();
 
     double timeLimit = 0; // seconds of searching for each level, 0 for none
 
 private:
     // One level's text line or JSON object, without the line end. False when it was not graded.
     bool gradeOne(const char* path, Level& level, bool json, std::string& text);
+    // Why the level got no grade, empty when it got one: the grader found no solution, or the one
+    // the tool finds is not played through by the game.
+    std::string why(Level& level, const Grader::Report& report) const;
+    static std::string jsonObject(const Level& level, const Grader::Report& report, const std::string& why);
+    static std::string textLine(const char* path, const Level& level, const Grader::Report& report,
+                                const std::string& why);
 
     std::FILE* out;        // not owned
     std::FILE* complaints; // not owned

@@ -2,6 +2,9 @@
 
 #include "MazeModel.h"
 
+#include <string>
+#include <vector>
+
 // Measures how a level plays, with the solver: how few pieces it takes, in how many ways, which
 // squares lead nowhere, what the block and the quarter turns add, and how much searching it
 // takes, all folded into one difficulty grade.
@@ -33,12 +36,26 @@ public:
         // where they can, and the block, the turns and the templates claim only what was proved.
         bool complete = true;
         int grade = 0;                // 0 when unsolvable
+        std::string unsolvable;       // the solver's reason when it proved there is no solution
     };
 
     Report grade(const MazeModel& maze) const;
 
+    // One term of the grade: how the help writes it (after its sign) and what it adds.
+    struct Term {
+        char sign; // '+' or '-', as written; value already carries it
+        const char* words;
+        double (*value)(const Report& report);
+    };
+    // The grade is the sum of these, rounded to the nearest whole number, at least 1.
+    static const std::vector<Term> terms;
+    // What the terms' words leave unsaid, after the formula.
+    static const char* const termNotes;
+
     // The grade from the measures, as the tool's help states it.
     static int difficulty(const Report& report);
+    // The terms as the help and the README write them: indented lines, no line end after the last.
+    static std::string formula();
 
     // Open squares the start cannot reach through open walls at all.
     static int deadSquares(const MazeModel& maze);

@@ -1,12 +1,8 @@
 #include "LevelChecker.h"
 
-#include "LevelSearch.h"
-#include "MazeModel.h"
-#include "PieceCatalog.h"
+#include "LevelProof.h"
 #include "ScreenLayout.h"
 #include "SolutionPrinter.h"
-#include "SolutionReplay.h"
-#include "Solver.h"
 #include "Wording.h"
 #include "puzzle/DiagnosticList.h"
 #include "puzzle/Level.h"
@@ -21,14 +17,41 @@
 #include <memory>
 #include <string>
 
-LevelChecker::LevelChecker(std::FILE* out) : out(out) {}
+LevelChecker::LevelChecker(std::FILE* out, std::FILE* wrongLevel) : out(out), wrongLevel(wrongLevel) {}
+
+LevelChecker::LevelChecker(std::string& kept) : out(nullptr), wrongLevel(nullptr), kept(&kept) {}
+
+void LevelChecker::write(const std::string& text)
+{
+    if (kept)
+        *kept += text;
+    else
+        std::fputs(text.c_str(), out);
+}
+
+void LevelChecker::say(const std::string& line)
+{
+    write(line + "\n");
+}
+
+void LevelChecker::error(const std::string& at, const std::string& what)
+{
+    say(at + ": error: " + what);
+    ++errors;
+}
+
+void LevelChecker::warning(const std::string& at, const std::string& what)
+{
+    say(at + ": warning: " + what);
+    ++warnings;
+}
 
 LevelSet* LevelChecker::read(const char* path)
 {
     // The file is opened and read once, so a pipe serves as well as a file.
     std::ifstream in(path);
     if (!in) {
-        std::fprintf(out, "%s: cannot open the file (%s)\n", path, std::strerror(errno));
+        say(std::string(path) + ": cannot open the file (" + std::strerror(errno) + ")");
         ++errors;
         return nullptr;
     }
@@ -40,9 +63,17 @@ LevelSet* LevelChecker::read(std::istream& in, const char* name)
     DiagnosticList diagnostics;
     LevelSet* set = new LevelSet(in, name, diagnostics);
     for (const Diagnostic& diagnostic : diagnostics.items)
-        std::fprintf(out, "%s\n", diagnosticLine(name, diagnostic).c_str());
+        say(diagnosticLine(name, diagnostic));
     errors += set->complaints;
     return set;
+}
+
+void LevelChecker::checkLayout(const std::string& at, const Level& level, const LevelSet& set)
+{
+    const ScreenLayout screen(set.mazeCentre, set.mazeSize, level.columns, level.rows, level.matterGrid->position,
+                              level.matterGrid->cellSize, level.matterGrid->columns, level.matterGrid->rows);
+    for (const std::string& problem : screen.problems())
+        error(at, problem);
 }
 
 void LevelChecker::checkWalls(const std::string& at, const Level& level)
@@ -66,30 +97,52 @@ void LevelChecker::checkWalls(const std::string& at, const Level& level)
                 if (mine == theirs)
                     continue;
                 const char* side = step.columns ? (mine ? "left" : "right") : (mine ? "upper" : "lower");
-                std::fprintf(out, "%s: warning: the wall between squares (%d,%d) and (%d,%d) is marked on the %s side only\n",
-                             at.c_str(), c, r, nc, nr, side);
-                ++warnings;
+                warning(at, "the wall between squares (" + std::to_string(c) + "," + std::to_string(r) + ") and (" +
+                                std::to_string(nc) + "," + std::to_string(nr) + ") is marked on the " + side +
+                                " side only");
             }
         }
     }
 }
 
-std::string LevelChecker::where(const char* path, const Level& level)
+void LevelChecker::checkEnds(const std::string& at, const Level& level)
 {
-    return std::string(path) + ":" + std::to_string(level.blockLine) + ": level " + std::to_string(level.blockNumber);
+    int starts = 0;
+    int ends = 0;
+    for (const auto& column : level.squares) {
+        for (const Square* square : column) {
+            starts += square->kind == maze::start;
+            ends += square->kind == maze::end;
+        }
+    }
+    if (starts > 1 || ends > 1)
+        warning(at, std::to_string(starts) + " start and " + std::to_string(ends) +
+                        " end squares; the last of each counts");
+}
+
+void LevelChecker::checkLevel(const char* path, Level& level, const LevelSet& set)
+{
+    const std::string at = levelAt(path, level);
+    checkLayout(at, level, set);
+    checkWalls(at, level);
+    checkEnds(at, level);
+    const LevelProof proof = LevelProof::of(level, timeLimit);
+    if (!proof.solved())
+        error(at, proof.explanation());
+    else
+        say(at + ": " + std::to_string(level.columns) + " x " + std::to_string(level.rows) + ", solvable with " +
+            plural(static_cast<long>(proof.solution.pieces.size()), "piece"));
 }
 
 int LevelChecker::check(const char* path)
 {
-    errors = 0;
-    warnings = 0;
+    levels = errors = warnings = 0;
     return check(std::unique_ptr<LevelSet>(read(path)), path);
 }
 
 int LevelChecker::check(std::istream& in, const char* name)
 {
-    errors = 0;
-    warnings = 0;
+    levels = errors = warnings = 0;
     return check(std::unique_ptr<LevelSet>(read(in, name)), name);
 }
 
@@ -97,110 +150,53 @@ int LevelChecker::check(std::unique_ptr<LevelSet> set, const char* path)
 {
     if (!set)
         return 1;
-
-    for (Level* level : set->levels) {
-        const std::string at = where(path, *level);
-        const ScreenLayout screen(set->mazeCentre, set->mazeSize, level->columns, level->rows,
-                                  level->matterGrid->position, level->matterGrid->cellSize,
-                                  level->matterGrid->columns, level->matterGrid->rows);
-        for (const std::string& problem : screen.problems()) {
-            std::fprintf(out, "%s: error: %s\n", at.c_str(), problem.c_str());
-            ++errors;
-        }
-        checkWalls(at, *level);
-        int starts = 0;
-        int ends = 0;
-        for (const auto& column : level->squares) {
-            for (const Square* square : column) {
-                starts += square->kind == maze::start;
-                ends += square->kind == maze::end;
-            }
-        }
-        if (starts > 1 || ends > 1) {
-            std::fprintf(out, "%s: warning: %d start and %d end squares; the last of each counts\n", at.c_str(), starts, ends);
-            ++warnings;
-        }
-
-        LevelSearch search(MazeModel::of(*level));
-        Solver& solver = search.solver;
-        solver.timeLimit = timeLimit;
-        Solver::Solution solution;
-        const Solver::Result result = solver.solve(solution);
-        if (result == Solver::Result::GaveUp) {
-            std::fprintf(out, "%s: error: %s\n", at.c_str(), gaveUp(solver).c_str());
-            ++errors;
-        } else if (result == Solver::Result::Unsolvable) {
-            std::fprintf(out, "%s: error: not solvable: %s\n", at.c_str(), solver.reason());
-            ++errors;
-        } else {
-            std::string why;
-            if (!SolutionReplay::play(*level, solution, why)) {
-                std::fprintf(out, "%s: error: the game refused the solution found (%s)\n", at.c_str(), why.c_str());
-                ++errors;
-            } else {
-                std::fprintf(out, "%s: %d x %d, solvable with %s\n", at.c_str(), level->columns, level->rows,
-                             plural(static_cast<long>(solution.pieces.size()), "piece").c_str());
-            }
-        }
-    }
-    if (set->count() == 0) {
-        std::fprintf(out, "%s: error: no level to play; the game would go straight to its end screen\n", path);
-        ++errors;
-    }
-    std::fprintf(out, "%s: %s, %s, %s\n", path, plural(set->count(), "level").c_str(), plural(errors, "error").c_str(),
-                 plural(warnings, "warning").c_str());
+    for (Level* level : set->levels)
+        checkLevel(path, *level, *set);
+    levels = set->count();
+    if (levels == 0)
+        error(path, "no level to play; the game would go straight to its end screen");
+    say(std::string(path) + ": " + plural(levels, "level") + ", " + plural(errors, "error") + ", " +
+        plural(warnings, "warning"));
     return errors == 0 ? 0 : 1;
 }
 
-std::string LevelChecker::gaveUp(const Solver& solver) const
+Level* LevelChecker::find(LevelSet& set, const char* path, long levelNumber, int& status)
 {
-    return searchGaveUp(solver.outOfTime, timeLimit, solver.nodes);
+    if (levelNumber < 1 || levelNumber > set.blockCount) {
+        const std::string line = noSuchLevel(path, levelNumber, set.blockCount);
+        if (kept)
+            *kept += line + "\n";
+        else
+            std::fprintf(wrongLevel, "%s\n", line.c_str());
+        status = 2;
+        return nullptr;
+    }
+    for (Level* level : set.levels)
+        if (level->blockNumber == levelNumber)
+            return level;
+    say(notPlayed(path, levelNumber));
+    status = 1;
+    return nullptr;
 }
 
 int LevelChecker::solve(const char* path, long levelNumber)
 {
-    errors = 0;
-    warnings = 0;
+    levels = errors = warnings = 0;
     std::unique_ptr<LevelSet> set(read(path));
     if (!set)
         return 1;
-    if (levelNumber < 1 || levelNumber > set->blockCount) {
-        if (set->blockCount == 0)
-            std::fprintf(out, "%s: there is no level %ld: the file has none\n", path, levelNumber);
-        else
-            std::fprintf(out, "%s: there is no level %ld: the file has levels 1 to %d\n", path, levelNumber,
-                         set->blockCount);
-        return 2;
-    }
-    Level* found = nullptr;
-    for (Level* level : set->levels)
-        if (level->blockNumber == levelNumber)
-            found = level;
-    if (!found) {
-        std::fprintf(out, "%s: level %ld is not one the game plays; see the lines above\n", path, levelNumber);
-        return 1;
-    }
+    int status = 0;
+    Level* found = find(*set, path, levelNumber, status);
+    if (!found)
+        return status;
     Level& level = *found;
-    LevelSearch search(MazeModel::of(level));
-    Solver& solver = search.solver;
-    solver.timeLimit = timeLimit;
-    Solver::Solution solution;
-    const Solver::Result result = solver.solve(solution);
-    std::string why;
-    if (result == Solver::Result::GaveUp) {
-        std::fprintf(out, "%s: level %ld: %s\n", path, levelNumber, gaveUp(solver).c_str());
+    const LevelProof proof = LevelProof::of(level, timeLimit);
+    if (!proof.solved()) {
+        error(levelAt(path, level), proof.explanation());
         return 1;
     }
-    if (result != Solver::Result::Solved) {
-        std::fprintf(out, "%s: level %ld is not solvable: %s\n", path, levelNumber, solver.reason());
-        return 1;
-    }
-    if (!SolutionReplay::play(level, solution, why)) {
-        std::fprintf(out, "%s: level %ld: the game refused the solution found (%s)\n", path, levelNumber, why.c_str());
-        return 1;
-    }
-    std::fprintf(out, "level %ld, %d x %d: %s\n\n%s", levelNumber, level.columns, level.rows,
-                 plural(static_cast<long>(solution.pieces.size()), "piece").c_str(),
-                 SolutionPrinter::print(level, solution).c_str());
+    say("level " + std::to_string(levelNumber) + ", " + std::to_string(level.columns) + " x " +
+        std::to_string(level.rows) + ": " + plural(static_cast<long>(proof.solution.pieces.size()), "piece") + "\n");
+    write(SolutionPrinter::print(level, proof.solution));
     return 0;
 }

@@ -7,16 +7,19 @@
 
 class Level;
 class LevelSet;
-class Solver;
 
 // The two commands of the level tool over one level file: `check` reports every problem of every
 // level, `solve` shows how one level is solved.
 class LevelChecker {
 public:
-    // Every report goes to out, the reader's complaints first, as the game words them.
-    explicit LevelChecker(std::FILE* out);
+    // Every report goes to out, the reader's complaints first, as the game words them; a level
+    // number the file does not have goes to wrongLevel, as the other command line errors do.
+    explicit LevelChecker(std::FILE* out, std::FILE* wrongLevel = stderr);
+    // The reports are kept as lines in kept instead, for a caller that shows them only when it must.
+    explicit LevelChecker(std::string& kept);
 
-    // Exit status: 0 when every level is well formed and solvable, 1 otherwise.
+    // Exit status: 0 when every level is well formed and solvable, 1 otherwise; the counts are in
+    // levels, errors and warnings.
     int check(const char* path);
     // The same for levels in a stream; name is how the reports call it.
     int check(std::istream& in, const char* name);
@@ -24,8 +27,10 @@ public:
     // solution was printed, 1 when the level has none or the file is bad, 2 when there is no such level.
     int solve(const char* path, long levelNumber);
 
-    int errors = 0;   // of the last command
-    int warnings = 0; // of the last command
+    // Of the last command.
+    int levels = 0;
+    int errors = 0;
+    int warnings = 0;
     // Seconds the search may take for one level before it gives up.
     double timeLimit = defaultTimeLimit;
     static constexpr double defaultTimeLimit = 5;
@@ -37,12 +42,22 @@ public:
 
 private:
     int check(std::unique_ptr<LevelSet> set, const char* path);
+    // One level's lines: its layout, its walls, its start and end, and whether it is proved.
+    void checkLevel(const char* path, Level& level, const LevelSet& set);
+    void checkLayout(const std::string& at, const Level& level, const LevelSet& set);
     // Warns of each wall that one of its two squares records and the other does not.
     void checkWalls(const std::string& at, const Level& level);
-    // "file:line: level n", where the level's block starts.
-    static std::string where(const char* path, const Level& level);
-    // Why the solver gave up, for the author.
-    std::string gaveUp(const Solver& solver) const;
+    void checkEnds(const std::string& at, const Level& level);
+    // The level's block by its number in the file; null, said, when there is none or the game
+    // leaves it out (status says which).
+    Level* find(LevelSet& set, const char* path, long levelNumber, int& status);
 
-    std::FILE* out; // not owned; stays open while the checker is used
+    void write(const std::string& text);
+    void say(const std::string& line); // with its line end
+    void error(const std::string& at, const std::string& what);
+    void warning(const std::string& at, const std::string& what);
+
+    std::FILE* out;             // not owned; stays open while the checker is used; null: kept
+    std::FILE* wrongLevel;      // not owned, likewise
+    std::string* kept = nullptr; // not owned
 };

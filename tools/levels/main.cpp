@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -21,6 +22,9 @@ constexpr const char* program = "orvandel-levels";
 // Exit statuses: 0 all good, 1 the file has problems (or the report could not be written),
 // 2 the command line is wrong.
 constexpr int wrongUsage = 2;
+
+constexpr const char* timeLimitOption = "--time-limit";
+constexpr const char* jsonOption = "--json";
 
 int usageError(const std::string& message)
 {
@@ -32,10 +36,10 @@ int usageError(const std::string& message)
 int takeSolverOptions(Arguments& arguments, LevelChecker& checker)
 {
     std::string text;
-    if (arguments.value("--time-limit", text)) {
+    if (arguments.value(timeLimitOption, text)) {
         double limit = 0;
         if (!decimalNumber(text, limit) || !(limit > 0))
-            return usageError("--time-limit takes a number of seconds above 0, not '" + text + "'");
+            return usageError(std::string(timeLimitOption) + " takes a number of seconds above 0, not '" + text + "'");
         checker.timeLimit = limit;
     }
     const std::string problem = arguments.error();
@@ -81,7 +85,7 @@ int grade(Arguments& arguments)
 {
     GradeCommand grader(stdout, stderr);
     LevelChecker checker(stdout);
-    const bool json = arguments.flag("--json");
+    const bool json = arguments.flag(jsonOption);
     const int wrong = takeSolverOptions(arguments, checker);
     grader.timeLimit = checker.timeLimit;
     const std::vector<std::string>& words = arguments.rest();
@@ -103,44 +107,54 @@ int generate(Arguments& arguments)
 
 struct Command {
     const char* name;
-    const char* words;   // what follows the name, for the usage lines
+    std::string words;   // what follows the name, for the usage lines
     const char* summary; // one line
     std::vector<std::string> valueOptions; // the options that take a value, "--name"
     int (*run)(Arguments& arguments);       // returns the exit status
 };
 
+const std::string timeLimitWords = "[" + std::string(timeLimitOption) + " SECONDS]";
+
 const Command commands[] = {
-    {"check", "[--time-limit SECONDS] FILE",
-     "report every problem of every level and the fewest pieces that solve each", {"--time-limit"}, check},
-    {"solve", "[--time-limit SECONDS] FILE LEVEL",
-     "show how to solve level LEVEL (counted from 1 in the file) with the fewest pieces", {"--time-limit"}, solve},
-    {"grade", "[--json] [--time-limit SECONDS] FILE [LEVEL]",
-     "measure every level (or one) and give it a difficulty grade", {"--time-limit"}, grade},
-    {"generate", "--size N --pieces K [--grade G] [--seed S] [--count M] [--tries T] [--output FILE]",
-     "make M new N x N levels of exactly K fewest pieces (and grade G)", GenerateCommand::valueOptions(), generate},
+    {"check", timeLimitWords + " FILE",
+     "report every problem of every level and the fewest pieces that solve each", {timeLimitOption}, check},
+    {"solve", timeLimitWords + " FILE LEVEL",
+     "show how to solve level LEVEL (counted from 1 in the file) with the fewest pieces", {timeLimitOption}, solve},
+    {"grade", "[" + std::string(jsonOption) + "] " + timeLimitWords + " FILE [LEVEL]",
+     "measure every level (or one) and give it a difficulty grade", {timeLimitOption}, grade},
+    {"generate", GenerateCommand::usage(), "make M new N x N levels of exactly K fewest pieces (and grade G)",
+     GenerateCommand::valueOptions(), generate},
 };
+
+// Every option of every command, for the help.
+std::vector<std::pair<std::string, std::string>> optionLines()
+{
+    char timeLimit[32];
+    std::snprintf(timeLimit, sizeof timeLimit, "%g", LevelChecker::defaultTimeLimit);
+    std::vector<std::pair<std::string, std::string>> lines = {
+        {std::string(timeLimitOption) + " SECONDS",
+         "how long the search may take for each level (default " + std::string(timeLimit) + ")"},
+        {jsonOption, "grade: the measures as JSON, one object for each level"},
+    };
+    for (const GenerateCommand::Option& option : GenerateCommand::options())
+        lines.push_back({std::string(option.name) + " " + option.value, "generate: " + option.help});
+    lines.push_back({"--help", "show this text"});
+    lines.push_back({"--version", "show the version"});
+    return lines;
+}
 
 int help()
 {
     std::printf("usage:\n");
     for (const Command& command : commands)
-        std::printf("  %s %s %s\n", program, command.name, command.words);
+        std::printf("  %s %s %s\n", program, command.name, command.words.c_str());
     std::printf("  %s --help | --version\n\ncommands:\n", program);
     for (const Command& command : commands)
         std::printf("  %-10s%s\n", command.name, command.summary);
-    std::printf("\noptions:\n"
-                "  --time-limit SECONDS  how long the search may take for each level (default %g)\n"
-                "  --json                grade: the measures as JSON, one object for each level\n"
-                "  --size N              generate: N x N squares, %d to %d, in the shipped maze area\n"
-                "  --pieces K            generate: exactly K fewest pieces, 1 to %d\n"
-                "  --grade G             generate: only levels of grade G\n"
-                "  --seed S              generate: the same seed always makes the same levels (default 1)\n"
-                "  --count M             generate: how many levels (default 1)\n"
-                "  --tries T             generate: drafts to try for each level before giving up (default %ld)\n"
-                "  --output FILE         generate: write the levels there instead of to standard output\n"
-                "  --help                show this text\n"
-                "  --version             show the version\n"
-                "\ngrade measures, with the solver: the fewest pieces; the sets of filled squares that solve\n"
+    std::printf("\noptions:\n");
+    for (const auto& line : optionLines())
+        std::printf("  %-22s%s\n", line.first.c_str(), line.second.c_str());
+    std::printf("\ngrade measures, with the solver: the fewest pieces; the sets of filled squares that solve\n"
                 "the level with them and with one piece more (every piece needed), counted up to %ld; decoys,\n"
                 "open squares no fewest-piece solution fills; dead squares, open squares no route from the\n"
                 "start can reach; whether the block binds (more pieces than with an endless supply); whether\n"
@@ -149,8 +163,7 @@ int help()
                 "\nexit status: 0 when every level is good (or a solution was shown, or the levels were made),\n"
                 "1 when the file has problems, a level has no solution, no level was found within the tries\n"
                 "or the report could not be written, 2 when the command line is wrong.\n",
-                LevelChecker::defaultTimeLimit, Generator::smallestSide, Generator::largestSide,
-                Generator::mostPieces, Generator::Options().tries, Grader().solutionCap, GradeCommand::formula());
+                Grader().solutionCap, GradeCommand::formula().c_str());
     return 0;
 }
 
