@@ -13,8 +13,6 @@ namespace {
 
 // A level file asks for at most this many levels.
 constexpr int mostLevels = 10000;
-// and is at most this large: the rows of the most cells a set may hold fit in about a megabyte.
-constexpr long long mostFileBytes = 16LL * 1024 * 1024;
 
 std::string shown(float value)
 {

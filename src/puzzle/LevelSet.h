@@ -41,6 +41,9 @@ public:
     // How many mistakes reading found, those the reader left unsaid included.
     int complaints = 0;
 
+    // A level file is at most this large, for the game and for whatever reads it on the game's
+    // behalf: the rows of the most cells a set may hold fit in about a megabyte.
+    static constexpr long long mostFileBytes = 16LL * 1024 * 1024;
     // A set holds at most this many cells: maze squares, block slots and template cells alike.
     static constexpr long long mostCells = 1 << 18;
 

@@ -13,7 +13,12 @@
 
 #include <GL/freeglut.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -25,6 +30,25 @@ void setColor(Sprite& sprite, const float (&c)[4])
 {
     for (int i = 0; i < 4; ++i)
         sprite.color[i] = c[i];
+}
+
+// A launcher that keeps the player's place names a file in ORVANDEL_PROGRESS_FILE; each level the
+// play screen starts is added to it as a line with its number, and "end" when the set is done.
+// Without the variable nothing is written.
+void recordProgress(const LevelSet& set)
+{
+    const char* path = std::getenv("ORVANDEL_PROGRESS_FILE");
+    if (!path || !*path)
+        return;
+    const int fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0600);
+    if (fd < 0)
+        return;
+    // One short write, so a reader sees a whole line or none of it.
+    const std::string line = set.finished() ? "end\n" : std::to_string(set.current()->blockNumber) + "\n";
+    if (::write(fd, line.data(), line.size()) < 0) {
+        // A record that cannot be written costs the launcher the place, never the game its play.
+    }
+    ::close(fd);
 }
 
 } // namespace
@@ -74,6 +98,8 @@ bool LiveMode::enter(State*)
     if (levelSet->finished()) {
         std::printf("%s: no playable level, showing the end screen\n", levelFile);
         std::fflush(stdout);
+    } else {
+        recordProgress(*levelSet);
     }
     inHand = nullptr;
 
@@ -180,6 +206,7 @@ void LiveMode::mouse(int button, int buttonState, int x, int y)
         if (level->isSolved()) {
             levelSet->advance();
             sounds.play("level");
+            recordProgress(*levelSet);
         }
         if (levelSet->finished())
             switchState(&endState); // runs leave, which deletes the level set: nothing after this

@@ -98,9 +98,11 @@ def wait_for(predicate, timeout, step=0.1):
     return predicate()
 
 
-def quiet_env(extra=None):
-    """The environment for the game: no sound device needed."""
+def quiet_env(state, extra=None):
+    """The environment for the game: no sound device needed, and the player's place kept in the
+    folder `state`, never in the home of whoever runs the tests."""
     env = dict(os.environ)
     env["SDL_AUDIODRIVER"] = "dummy"
+    env["XDG_STATE_HOME"] = state
     env.update(extra or {})
     return env

@@ -26,6 +26,18 @@ THREE = os.path.join(ARGS.fixtures, "three.txt")
 LEFT_OUT = os.path.join(ARGS.fixtures, "left-out.txt")
 
 
+def read(path):
+    with open(path, errors="replace") as f:
+        return f.read()
+
+
+def runs_game(pid):
+    try:
+        return os.readlink("/proc/%d/exe" % pid) == os.path.realpath(GAME)
+    except OSError:  # ended already, as the level tool's runs of --random do
+        return False
+
+
 def lines_from(path, first):
     """The file's text from line `first` (counted from 1) to its end."""
     with open(path) as f:
@@ -52,6 +64,11 @@ class Scratch(unittest.TestCase):
                "SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": self.audio}
         if display:
             env.update({k: os.environ[k] for k in ("DISPLAY", "XAUTHORITY") if k in os.environ})
+        for name, value in getattr(self, "extra_env", {}).items():
+            if value is None:
+                env.pop(name, None)
+            else:
+                env[name] = value
         return env
 
     def run_launcher(self, args, display=False):
@@ -73,7 +90,7 @@ class WithoutPlaying(Scratch):
     def test_each_wrong_command_line_gets_one_line_and_status_2(self):
         os.mkfifo(os.path.join(self.work, "fifo.txt"))
         os.mkdir(os.path.join(self.work, "folder.txt"))
-        accepted = "accepted: --levels FILE, --from N, --help, --version"
+        accepted = "accepted: --levels FILE, --from N, --new, --random, --seed S, --help, --version"
         cases = [
             (["--bogus"], "unknown option '--bogus'; " + accepted),
             (["level.txt"], "unknown option 'level.txt'; " + accepted),
@@ -91,6 +108,13 @@ class WithoutPlaying(Scratch):
             (["--levels", THREE, "--from", "4"], "%s has levels 1 to 3, not 4" % THREE),
             (["--levels", THREE, "--from", "99999999999999999999"],
              "%s has levels 1 to 3, not 99999999999999999999" % THREE),
+            (["--seed"], "--seed needs a number; " + accepted),
+            (["--seed", "5"], "--seed goes with --random"),
+            (["--random", "--seed", "x"], "--seed needs a number (0 to 999999999), not 'x'"),
+            (["--random", "--seed", "1000000000"], "--seed needs a number (0 to 999999999), not '1000000000'"),
+            (["--random", "--levels", THREE], "--random plays new levels; it takes no --levels, --from or --new"),
+            (["--random", "--new"], "--random plays new levels; it takes no --levels, --from or --new"),
+            (["--new", "--from", "2"], "--new and --from both say where to start; give one of them"),
         ]
         for args, message in cases:
             with self.subTest(args=args):
@@ -100,15 +124,16 @@ class WithoutPlaying(Scratch):
                 self.assertEqual(os.listdir(self.tmp), [], "a scratch folder was left behind")
 
 
-class Playing(Scratch):
+class Game(Scratch):
+    """Starts the launcher as a player does and finds the game it starts."""
+
     def start(self, args):
         log = open(os.path.join(self.base, "game.log"), "wb")
         launcher = subprocess.Popen([LAUNCHER] + args, stdout=log, stderr=subprocess.STDOUT, env=self.env(),
                                     cwd=self.work)
         log.close()
         self.addCleanup(lambda: launcher.poll() is None and (launcher.kill(), launcher.wait()))
-        game = common.wait_for(lambda: [p for p in common.children(launcher.pid)
-                                        if os.path.realpath("/proc/%d/exe" % p) == os.path.realpath(GAME)], 10)
+        game = common.wait_for(lambda: [p for p in common.children(launcher.pid) if runs_game(p)], 10)
         self.assertTrue(game, "the launcher started no game")
         folder = os.readlink("/proc/%d/cwd" % game[0])
         # The game started its music, so a launcher that starts none is seen to start none.
@@ -130,18 +155,22 @@ class Playing(Scratch):
             self.assertEqual(os.path.realpath(os.path.join(folder, name)), os.path.realpath(os.path.join(DATA, name)))
         self.assertEqual(sorted(os.listdir(folder)), ["img", "level.txt", "sounds"])
 
+
+class Playing(Game):
     def test_levels_and_from_play_just_the_levels_asked_for(self):
         # An awkward name: spaces, quotes, a leading dash and shell syntax, all taken literally.
         awkward = "-lev els $(touch pwned) 'q'.txt"
         shutil.copy(THREE, os.path.join(self.work, awkward))
         three = lines_from(THREE, 1)
+        # A slice keeps each of the file's lines on its line number: the header up to its count, blank
+        # lines where the levels before the first one asked for stood, then the file as written.
         cases = [
             (["--levels", THREE], three),
             (["--levels", THREE, "--from", "1"], three),
-            (["--levels", THREE, "--from", "2"], "0 100 240 240\n2\n" + lines_from(THREE, 12)),
-            (["--levels=" + awkward, "--from=3"], "0 100 240 240\n1\n" + lines_from(THREE, 19)),
+            (["--levels", THREE, "--from", "2"], "0 100 240 240\n2" + "\n" * 10 + lines_from(THREE, 12)),
+            (["--levels=" + awkward, "--from=3"], "0 100 240 240\n1" + "\n" * 17 + lines_from(THREE, 19)),
             (["--levels", LEFT_OUT, "--from", "1"], lines_from(LEFT_OUT, 1)),
-            (["--levels", LEFT_OUT, "--from", "2"], "0 100 240 240\n1\n" + lines_from(LEFT_OUT, 13)),
+            (["--levels", LEFT_OUT, "--from", "2"], "0 100 240 240 1" + "\n" * 12 + lines_from(LEFT_OUT, 13)),
         ]
         for args, text in cases:
             with self.subTest(args=args):
@@ -158,13 +187,16 @@ class Playing(Scratch):
         header = campaign.split()[:5]
         launcher, folder = self.start(["--from", "2"])
         with open(os.path.join(folder, "level.txt")) as f:
-            sliced = f.read()
-        first, second, rest = sliced.split("\n", 2)
-        self.assertEqual(first.split(), header[:4])
-        self.assertEqual(int(second), int(header[4]) - 1)
-        # The rest is the campaign from the start of a line, one level shorter.
-        self.assertTrue(campaign.endswith(rest) and campaign[:-len(rest)].endswith("\n"))
-        self.assertLess(len(rest), len(campaign.split("\n", 2)[2]))
+            sliced = f.read().split("\n")
+        self.assertEqual(sliced[0].split(), header[:4])
+        self.assertEqual(int(sliced[1]), int(header[4]) - 1)
+        # Every other line is blank or the campaign's own line on the same line number, and the
+        # campaign's last lines are all there.
+        lines = campaign.split("\n")
+        self.assertEqual(len(sliced), len(lines))
+        self.assertTrue(all(a in ("", b) for a, b in zip(sliced[2:], lines[2:])))
+        self.assertEqual(sliced[-8:], lines[-8:])
+        self.assertLess(len("".join(sliced)), len("".join(lines)))
         self.assertEqual(self.quit(launcher), 0)
 
     def test_a_signal_to_the_launcher_ends_the_game_and_removes_the_folder(self):
@@ -177,6 +209,248 @@ class Playing(Scratch):
                 self.assertEqual(launcher.wait(timeout=15), 128 + sig)
                 self.assertFalse(os.path.exists(folder))
                 self.assertTrue(all(not os.path.exists("/proc/%d" % p) for p in game), "the game is still running")
+
+
+def fnv(data):
+    """FNV-1a, 64 bits, as 16 hex digits: how a saved place tells its level file's bytes."""
+    h = 14695981039346656037
+    for byte in data:
+        h = ((h ^ byte) * 1099511628211) & 0xFFFFFFFFFFFFFFFF
+    return "%016x" % h
+
+
+def campaign_bytes():
+    with open(os.path.join(DATA, "level.txt"), "rb") as f:
+        return f.read()
+
+
+class WithPlace(Game):
+    """The player's place, kept under XDG_STATE_HOME (here HOME/.local/state, the default)."""
+
+    def state_file(self):
+        return os.path.join(self.base, ".local/state/orvandel/campaign.progress")
+
+    def write_state(self, text):
+        os.makedirs(os.path.dirname(self.state_file()), exist_ok=True)
+        with open(self.state_file(), "w") as f:
+            f.write(text)
+
+    def saved(self, next_level):
+        return "orvandel progress 1\nfile %s\nlevels %s\nnext %d\n" % (
+            os.path.realpath(os.path.join(DATA, "level.txt")), fnv(campaign_bytes()), next_level)
+
+    def log(self):
+        with open(os.path.join(self.base, "game.log"), errors="replace") as f:
+            return f.read()
+
+    def into_play(self, launcher, folder):
+        """Past the splash and the instructions; the levels the game then reports starting."""
+        window = common.find_window("Orvandel", 20)
+        self.assertIsNotNone(window, "no game window")
+        for _ in range(2):
+            common.run(["xdotool", "mousemove", "--window", window, "400", "300", "click", "1"])
+            common.wait_for(lambda: False, 0.5)
+        record = os.path.join(folder, "progress")
+        self.assertTrue(common.wait_for(lambda: os.path.exists(record), 10), "play never started:\n" + self.log())
+        with open(record) as f:
+            return f.read().split()
+
+
+
+class Place(WithPlace):
+    def test_each_bad_saved_place_gets_one_line_and_play_from_level_1(self):
+        where = self.state_file()
+        count = int(campaign_bytes().split()[4])
+        cases = [
+            ("damaged", lambda: self.write_state("orvandel progress one\n"), {},
+             "the saved place %s is damaged; starting at level 1" % where),
+            ("cut short", lambda: self.write_state(self.saved(3)[:-9]), {},
+             "the saved place %s is damaged; starting at level 1" % where),
+            ("newer", lambda: self.write_state("orvandel progress 9\nplace 4\n"), {},
+             "the saved place %s is from a newer Orvandel; starting at level 1 and leaving it as it is" % where),
+            ("a folder", lambda: os.makedirs(where), {},
+             "cannot read the saved place %s (cannot be read); starting at level 1" % where),
+            ("a fifo", lambda: (os.makedirs(os.path.dirname(where)), os.mkfifo(where)), {},
+             "cannot read the saved place %s (not a regular file); starting at level 1" % where),
+            ("changed", lambda: self.write_state(self.saved(3).replace(fnv(campaign_bytes()), "0" * 16)), {},
+             "the campaign has changed since your place was saved; starting at level 1"),
+            ("past the end", lambda: self.write_state(self.saved(count + 1)), {},
+             "the saved place, level %d, is past the last level of the campaign (%d); starting at level 1"
+             % (count + 1, count)),
+            ("unwritable", lambda: open(os.path.join(self.base, "state"), "w").close(),
+             {"XDG_STATE_HOME": os.path.join(self.base, "state")},
+             "cannot keep your place in %s/state/orvandel (Not a directory); playing on without keeping it" % self.base),
+            ("no home", lambda: None, {"HOME": None},
+             "neither XDG_STATE_HOME nor HOME names a folder; playing without keeping your place"),
+        ]
+        for name, make, env, line in cases:
+            with self.subTest(case=name):
+                shutil.rmtree(os.path.join(self.base, ".local"), ignore_errors=True)
+                make()
+                before = read(where) if name == "newer" else None
+                self.extra_env = env
+                launcher, folder = self.start([])
+                self.assertEqual(self.into_play(launcher, folder), ["1"])
+                self.assertEqual(self.quit(launcher), 0)
+                self.assertEqual(self.log().count("orvandel: " + line + "\n"), 1, self.log())
+                self.assertNotIn("where you left off", self.log())
+                if name == "newer":
+                    self.assertEqual(read(where), before)
+                elif not env and name not in ("a folder", "a fifo"):
+                    self.assertEqual(read(where), self.saved(1))
+                if os.path.isdir(where):
+                    os.rmdir(where)
+
+    def test_a_killed_game_leaves_the_place_whole_and_the_next_start_goes_on(self):
+        self.write_state(self.saved(2))
+        for _ in range(2):
+            launcher, folder = self.start([])
+            self.assertIn("orvandel: level 2 of the campaign, where you left off; orvandel --new starts over\n",
+                          self.log())
+            self.assertEqual(self.into_play(launcher, folder), ["1"])
+            game = common.children(launcher.pid)
+            os.kill(game[0], signal.SIGKILL)
+            self.assertEqual(launcher.wait(timeout=15), 128 + signal.SIGKILL)
+            with open(self.state_file()) as f:
+                self.assertEqual(f.read(), self.saved(2))
+            self.assertEqual(os.listdir(self.tmp), [])
+
+    def test_new_starts_over_and_keeps_the_place_from_there(self):
+        self.write_state(self.saved(3))
+        launcher, folder = self.start(["--new"])
+        self.assertEqual(self.into_play(launcher, folder), ["1"])
+        self.assertEqual(self.quit(launcher), 0)
+        self.assertNotIn("where you left off", self.log())
+        with open(self.state_file()) as f:
+            self.assertEqual(f.read(), self.saved(1))
+
+
+class Lifetime(Game):
+    def test_a_launcher_killed_outright_takes_the_game_and_the_next_start_its_folder(self):
+        launcher, folder = self.start(["--levels", THREE])
+        game = common.children(launcher.pid)
+        launcher.kill()
+        launcher.wait()
+        def gone():
+            try:  # a zombie is gone too: it runs nothing and only waits to be reaped
+                return all(read("/proc/%d/stat" % p).rsplit(")", 1)[1].split()[0] == "Z" for p in game)
+            except OSError:
+                return all(not os.path.exists("/proc/%d" % p) for p in game)
+        self.assertTrue(common.wait_for(gone, 1.0, 0.02), "the game outlived its launcher by a second")
+        self.assertEqual(os.listdir(self.tmp), [os.path.basename(folder)])
+        launcher, second = self.start(["--levels", THREE])
+        self.assertEqual(os.listdir(self.tmp), [os.path.basename(second)])
+        self.assertEqual(self.quit(launcher), 0)
+        self.assertEqual(os.listdir(self.tmp), [])
+
+    def test_other_signals_end_the_game_and_remove_the_folder(self):
+        for sig in (signal.SIGQUIT, signal.SIGUSR1, signal.SIGUSR2, signal.SIGALRM):
+            with self.subTest(signal=sig.name):
+                launcher, folder = self.start([])
+                game = common.children(launcher.pid)
+                launcher.send_signal(sig)
+                self.assertEqual(launcher.wait(timeout=15), 128 + sig)
+                self.assertFalse(os.path.exists(folder))
+                self.assertTrue(all(not os.path.exists("/proc/%d" % p) for p in game), "the game is still running")
+
+    def test_a_relative_tmpdir_is_taken_from_the_current_folder(self):
+        os.mkdir(os.path.join(self.work, "rel"))
+        self.extra_env = {"TMPDIR": "rel"}
+        launcher, folder = self.start(["--levels", THREE])
+        self.assertEqual(os.path.dirname(folder), os.path.join(self.work, "rel"))
+        self.assertEqual(self.quit(launcher), 0)
+        self.assertEqual(os.listdir(os.path.join(self.work, "rel")), [])
+
+    def test_a_tmpdir_that_cannot_hold_the_folder_gets_one_line_and_status_1(self):
+        missing = os.path.join(self.base, "missing")
+        env = self.env(False)
+        env["TMPDIR"] = missing
+        r = subprocess.run([LAUNCHER], capture_output=True, text=True, env=env, cwd=self.work, timeout=20)
+        self.assertEqual((r.returncode, r.stdout), (1, ""))
+        self.assertEqual(r.stderr, "orvandel: cannot make a scratch folder in %s (No such file or directory); "
+                                   "set TMPDIR to a folder you may write in\n" % missing)
+        self.assertFalse(os.path.exists(self.audio), "the game started")
+
+
+class PlayersFile(WithPlace):
+    def test_the_games_lines_name_the_players_file_with_its_own_numbers(self):
+        bad = os.path.join(self.work, "bad.txt")
+        lines = lines_from(THREE, 1).split("\n")
+        lines[20] = "|XX"  # line 21, the second row of level 3
+        with open(bad, "w") as f:
+            f.write("\n".join(lines))
+        check = common.run([os.path.join(ROOT, "usr/games/orvandel-levels"), "check", bad])
+        wanted = [l for l in check.stdout.splitlines() if "row" in l]
+        self.assertEqual(len(wanted), 1, check.stdout)
+        for args in ([], ["--from", "2"], ["--from", "3"]):
+            with self.subTest(args=args):
+                launcher, folder = self.start(["--levels", bad, "--new"] if not args else ["--levels", bad] + args)
+                self.into_play(launcher, folder)
+                self.assertTrue(common.wait_for(lambda: wanted[0] in self.log(), 10), self.log())
+                self.assertEqual(self.quit(launcher), 0)
+                self.assertNotIn("level.txt", self.log())
+
+    def test_a_file_is_read_afresh_at_each_new_game(self):
+        # No playable level: the closing picture comes at once, and a click after it starts a new game.
+        path = os.path.join(self.work, "draft.txt")
+        with open(path, "w") as f:
+            f.write("0 100 240 240\n1\n5 5\n|XXXXX|\n|XXXXX|\n|XaaEX|\n|XXXXX|\n|XXXXX|\n")
+        launcher, folder = self.start(["--levels", path])
+        window = common.find_window("Orvandel", 20)
+        for _ in range(2):
+            common.run(["xdotool", "mousemove", "--window", window, "400", "300", "click", "1"])
+            common.wait_for(lambda: False, 0.5)
+        self.assertTrue(common.wait_for(lambda: "%s: no playable level" % path in self.log(), 10), self.log())
+        with open(path, "w") as f:
+            f.write("0 100 240 240\n1\n5 5\n|XXXXX|\n|XXXXX|\n|XaaEX|\n|XXX|\n|XXXXX|\n")
+        common.wait_for(lambda: False, 4)  # the closing picture waits a few seconds for a click
+        common.run(["xdotool", "mousemove", "--window", window, "400", "300", "click", "1"])
+        self.assertTrue(common.wait_for(lambda: "%s:7: level 1, row 4:" % path in self.log(), 10), self.log())
+        self.assertEqual(self.quit(launcher), 0)
+
+    def test_a_level_file_past_the_size_limit_gets_the_games_line_at_once(self):
+        big = os.path.join(self.work, "big.txt")
+        with open(big, "wb") as f:
+            f.truncate(1 << 30)
+        r = self.run_launcher(["--levels", big, "--from", "2"])
+        self.assertEqual((r.returncode, r.stdout), (1, ""))
+        self.assertEqual(r.stderr, "orvandel: %s: larger than 16 MB, the most a level file may hold\n" % big)
+        self.assertEqual(os.listdir(self.tmp), [])
+
+
+class Random(Game):
+    def levels(self, args):
+        launcher, folder = self.start(args)
+        with open(os.path.join(folder, "level.txt")) as f:
+            text = f.read()
+        self.assertEqual(self.quit(launcher), 0)
+        with open(os.path.join(self.base, "game.log")) as f:
+            said = [l for l in f.read().splitlines() if l.startswith("orvandel: random puzzles")]
+        self.assertEqual(len(said), 1)
+        return text, said[0].split()[5].rstrip(";")
+
+    def test_a_seed_gives_the_same_ten_levels_and_the_seed_is_said(self):
+        first, seed = self.levels(["--random"])
+        self.assertEqual(first.split()[4], "10")
+        again, said = self.levels(["--random", "--seed", seed])
+        self.assertEqual((again, said), (first, seed))
+        other, _ = self.levels(["--random", "--seed", str((int(seed) + 1) % 1000000000)])
+        self.assertNotEqual(other, first)
+        self.assertFalse(os.path.exists(os.path.join(self.base, ".local")), "a random set kept a place")
+
+
+class DesktopActions(unittest.TestCase):
+    def test_new_game_and_random_puzzles_run_the_launcher_with_their_option(self):
+        import configparser
+        parser = configparser.RawConfigParser(interpolation=None, delimiters=("=",))
+        parser.optionxform = str
+        parser.read(os.path.join(ROOT, "usr/share/applications/%s.desktop" % ARGS.app_id), encoding="utf-8")
+        main = common.exec_argv(parser["Desktop Entry"]["Exec"])
+        self.assertEqual(parser["Desktop Entry"]["Actions"], "new-game;random-puzzles;")
+        for action, name, option in [("new-game", "New game", "--new"), ("random-puzzles", "Random puzzles", "--random")]:
+            group = parser["Desktop Action " + action]
+            self.assertEqual(group["Name"], name)
+            self.assertEqual(common.exec_argv(group["Exec"]), main + [option])
 
 
 if __name__ == "__main__":

@@ -64,8 +64,9 @@ class PackagePlays(unittest.TestCase):
         argv = common.exec_argv(cls.entry["Exec"])
         # The entry names the installed path; in the scratch root it lies under ROOT.
         cls.log = tempfile.TemporaryFile()
+        cls.state = tempfile.TemporaryDirectory()
         cls.launcher = subprocess.Popen([ROOT + argv[0]] + argv[1:], stdout=cls.log, stderr=subprocess.STDOUT,
-                                        env=common.quiet_env(), cwd="/")
+                                        env=common.quiet_env(cls.state.name), cwd="/")
         cls.window = common.find_window("Orvandel", 30)
 
     @classmethod
@@ -74,6 +75,7 @@ class PackagePlays(unittest.TestCase):
             cls.launcher.kill()
             cls.launcher.wait()
         cls.log.close()
+        cls.state.cleanup()
 
     def test_1_splash_is_on_screen(self):
         self.assertIsNotNone(self.window, "no window titled Orvandel")

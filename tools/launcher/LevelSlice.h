@@ -1,33 +1,44 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
-// Levels n, n+1, ... of a level file, as a level file of their own, so the launcher can start a
-// game later in a campaign. Where each block starts comes from the game's own reader, and the
-// blocks are copied as written, so the game reads exactly the levels it would have read there.
+// A level file as the launcher sees it: read once through the game's regular-file reader and size
+// limit, its levels found by the game's own reader, and, to start later in it, the levels from
+// one block on as a level file of their own. The blocks are copied as written and every line stays
+// on its line number, so the game's complaints about the slice name the file's own lines; only
+// its level numbers are counted from the slice's first block.
 class LevelSlice {
 public:
-    // Reads the file with the game's reader, printing nothing.
+    // Reads the file, printing nothing; path is also how complaints call it.
     explicit LevelSlice(const std::string& path);
 
-    // Writes the file's levels from `first` on (a level number in decimal, counted from 1 as the
-    // level tool counts them) to `out`. Returns 0, or the launcher's exit status with `error` set
-    // to the line to print: 2 when the file has no such level, 1 when `out` cannot be written.
-    int write(const std::string& first, const std::string& out, std::string& error) const;
+    // False when the file could not be read whole within the limit; complaints() then says why.
+    bool readable() const { return readable_; }
+    // What the game says about the file, one line each, naming it as the path given.
+    const std::vector<std::string>& complaints() const { return complaints_; }
+    // The header's level count, and the blocks the game would play, in file order (numbers from 1).
+    int blockCount() const { return blockCount_; }
+    const std::vector<int>& playable() const { return playable_; }
+    // The first playable block at or after `first`; 0 when none is.
+    int playableFrom(int first) const;
+    // Of the file's bytes, so a saved place can tell the file it was saved for (FNV-1a, 16 digits).
+    std::string hash() const;
+
+    // The levels from block `first` (a playable block after the first) on, as a level file.
+    std::string from(int first) const;
 
 private:
-    static int copy(const std::string& text, const std::string& out, std::string& error);
-
     struct Block {
-        int number; // among the file's blocks, from 1
-        int line;   // where its columns value stands
+        int number;
+        int line;
     };
-
     std::string path_;
     std::string text_;
     bool readable_ = false;
-    float area_[4] = {0, 0, 0, 0}; // maze centre x, y, width, height
-    int blockCount_ = 0;           // the header's level count
-    std::vector<Block> playable_;  // the blocks the game would play, in file order
+    std::vector<std::string> complaints_;
+    int blockCount_ = 0;
+    std::vector<int> playable_;
+    std::vector<Block> blocks_; // the playable ones, where they stand
 };
