@@ -1,6 +1,6 @@
 #include "app/FrameClock.h"
 
-#include "app/Seams.h"
+#include "base/Seams.h"
 
 int64_t FrameClock::frequency = 0;
 int64_t FrameClock::previousCount = 0;

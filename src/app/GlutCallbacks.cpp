@@ -1,7 +1,7 @@
 #include "app/GlutCallbacks.h"
 
 #include "app/FrameClock.h"
-#include "app/Seams.h"
+#include "base/Seams.h"
 #include "app/State.h"
 #include "app/View.h"
 

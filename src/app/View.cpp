@@ -1,6 +1,6 @@
 #include "app/View.h"
 
-#include "app/Seams.h"
+#include "base/Seams.h"
 
 #include <GL/freeglut.h>
 

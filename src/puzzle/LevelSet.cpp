@@ -1,6 +1,6 @@
 #include "puzzle/LevelSet.h"
 
-#include "app/RegularFile.h"
+#include "base/RegularFile.h"
 #include "puzzle/Level.h"
 #include "puzzle/LevelReader.h"
 

@@ -1,6 +1,6 @@
 #include "render/ImageCheck.h"
 
-#include "app/RegularFile.h"
+#include "base/RegularFile.h"
 
 #include <zlib.h>
 

@@ -1,6 +1,6 @@
 #include "render/Sprite.h"
 
-#include "app/Seams.h"
+#include "base/Seams.h"
 #include "render/TextureCache.h"
 
 #include <GL/gl.h>

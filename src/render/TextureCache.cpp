@@ -1,6 +1,6 @@
 #include "render/TextureCache.h"
 
-#include "app/Seams.h"
+#include "base/Seams.h"
 #include "render/ImageCheck.h"
 #include "render/Sprite.h"
 

@@ -1,6 +1,6 @@
 #include "screens/Screens.h"
 
-#include "app/Console.h"
+#include "base/Console.h"
 #include "render/TextureCache.h"
 
 // C++ orders the construction of globals only within one file, so all of them live here.

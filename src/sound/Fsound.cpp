@@ -1,7 +1,7 @@
 #include "sound/Fsound.h"
 
-#include "app/RegularFile.h"
-#include "app/Seams.h"
+#include "base/RegularFile.h"
+#include "base/Seams.h"
 #include "sound/SoundCheck.h"
 
 #include <SDL.h>

@@ -1,5 +1,5 @@
 #include "app/FrameClock.h"
-#include "app/Seams.h"
+#include "base/Seams.h"
 
 #include <gtest/gtest.h>
 

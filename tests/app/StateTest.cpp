@@ -1,5 +1,5 @@
 #include "app/GlutCallbacks.h"
-#include "app/Seams.h"
+#include "base/Seams.h"
 #include "app/State.h"
 
 #include <GL/freeglut.h>

@@ -1,6 +1,6 @@
 #include "LevelSlice.h"
 
-#include "app/RegularFile.h"
+#include "base/RegularFile.h"
 #include "puzzle/DiagnosticList.h"
 #include "puzzle/Level.h"
 #include "puzzle/LevelReader.h"

@@ -1,6 +1,6 @@
 #include "ProgressFile.h"
 
-#include "app/RegularFile.h"
+#include "base/RegularFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

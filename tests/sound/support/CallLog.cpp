@@ -1,6 +1,6 @@
 #include "sound/support/CallLog.h"
 
-#include "app/Seams.h"
+#include "base/Seams.h"
 
 std::vector<std::string> CallLog::lines;
 

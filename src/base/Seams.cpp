@@ -1,4 +1,4 @@
-#include "app/Seams.h"
+#include "base/Seams.h"
 
 #include <GL/freeglut.h>
 #include <GL/glx.h>
