@@ -4,7 +4,7 @@
 // goal is under a second on one core.
 #include "Arguments.h"
 #include "GenerateCommand.h"
-#include "render/TextureCache.h"
+#include "base/Seams.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,7 +15,7 @@ namespace {
 
 void generate(benchmark::State& state, const char* grade)
 {
-    TextureCache::noWindowRecordsOnly = true;
+    Seams::noWindowRecordsOnly = true;
     std::FILE* sink = std::fopen("/dev/null", "w");
     long seed = 1;
     int failed = 0;

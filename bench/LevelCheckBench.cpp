@@ -1,7 +1,7 @@
 // Checking the shipped campaign: read, layout, walls, solve and replay every level. The figure to
 // watch is the time per check, which must stay under a second.
 #include "LevelChecker.h"
-#include "render/TextureCache.h"
+#include "base/Seams.h"
 
 #include <benchmark/benchmark.h>
 
@@ -9,7 +9,7 @@
 
 static void checkCampaign(benchmark::State& state)
 {
-    TextureCache::noWindowRecordsOnly = true;
+    Seams::noWindowRecordsOnly = true;
     std::FILE* sink = std::fopen("/dev/null", "w");
     int status = 0;
     for (auto _ : state) {

@@ -1,8 +1,8 @@
 // Reading a level file: time per level from 1 to 1,000 levels, and the fit to linear growth (its
 // RMS says how well a straight line holds).
 
+#include "base/Seams.h"
 #include "puzzle/LevelSet.h"
-#include "render/TextureCache.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,7 +25,7 @@ std::string levelFile(int n)
 
 void BM_ReadLevelFile(benchmark::State& state)
 {
-    TextureCache::noWindowRecordsOnly = true;
+    Seams::noWindowRecordsOnly = true;
     const int n = static_cast<int>(state.range(0));
     const std::string text = levelFile(n);
     for (auto _ : state) {

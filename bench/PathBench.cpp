@@ -1,13 +1,13 @@
 // The path check on a full 256 x 256 maze: one winding route through every square, and the same
 // maze open (no inner walls), where the search wanders before it finds the end.
 
+#include "base/Seams.h"
 #include "puzzle/Level.h"
 #include "puzzle/LevelSet.h"
 #include "puzzle/LevelWriter.h"
 #include "puzzle/Maze.h"
 #include "puzzle/Matter.h"
 #include "puzzle/Square.h"
-#include "render/TextureCache.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,7 +40,7 @@ std::string largestMaze(bool winding)
 
 std::unique_ptr<LevelSet> filledMaze(bool winding)
 {
-    TextureCache::noWindowRecordsOnly = true;
+    Seams::noWindowRecordsOnly = true;
     std::istringstream in(largestMaze(winding));
     auto set = std::make_unique<LevelSet>(in, "bench.txt");
     for (auto& column : set->levels[0]->squares)

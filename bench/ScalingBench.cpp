@@ -2,13 +2,13 @@
 // sizes and fitted to time = a * size^b by least squares on the logarithms; b near 1 is linear.
 // No window needed.
 #include "LevelChecker.h"
+#include "base/Seams.h"
 #include "puzzle/Level.h"
 #include "puzzle/LevelSet.h"
 #include "puzzle/LevelWriter.h"
 #include "puzzle/Maze.h"
 #include "puzzle/Matter.h"
 #include "puzzle/Square.h"
-#include "render/TextureCache.h"
 
 #include <unistd.h>
 
@@ -188,7 +188,7 @@ void campaignCheck(const char* campaign)
 
 int main()
 {
-    TextureCache::noWindowRecordsOnly = true;
+    Seams::noWindowRecordsOnly = true;
     levelReading();
     pathCheck();
     campaignCheck(ORVANDEL_SOURCE_DIR "/data/level.txt");

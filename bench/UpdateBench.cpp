@@ -6,7 +6,7 @@
 
 #include "app/FrameClock.h"
 #include "app/State.h"
-#include "render/TextureCache.h"
+#include "base/Seams.h"
 
 #include <chrono>
 #include <cstdio>
@@ -32,7 +32,7 @@ int main(int argc, char** argv)
         if (std::strcmp(argv[i], "--frames") == 0)
             frames = std::atoi(argv[++i]);
     // No window: records are made and shared, nothing is decoded.
-    TextureCache::noWindowRecordsOnly = true;
+    Seams::noWindowRecordsOnly = true;
     if (!HeavyScene::enter()) {
         std::fprintf(stderr, "no level (run in data/)\n");
         return 1;

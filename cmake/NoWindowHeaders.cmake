@@ -1,6 +1,6 @@
 # cmake -DFILES="a;b" -P NoWindowHeaders.cmake
 # Fails, naming each file and line, when one of the files includes a GL or window-system header:
-# the puzzle rules must build and run without a display.
+# the puzzle rules and the ground below every layer must build and run without a display.
 set(found "")
 foreach(file ${FILES})
   file(STRINGS ${file} lines)
@@ -16,5 +16,5 @@ endforeach()
 if(found)
   # Plain lines first (a fatal message is wrapped), then the stop.
   message(NOTICE "${found}")
-  message(FATAL_ERROR "The puzzle rules draw through render/ and include no GL or window header.")
+  message(FATAL_ERROR "The puzzle rules (which draw through render/) and src/base include no GL or window header.")
 endif()

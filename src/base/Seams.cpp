@@ -1,8 +1,5 @@
 #include "base/Seams.h"
 
-#include <GL/freeglut.h>
-#include <GL/glx.h>
-
 #include <chrono>
 
 namespace {
@@ -24,22 +21,9 @@ int64_t steadyCounter()
         .count();
 }
 
-int glutMilliseconds()
-{
-    return glutGet(GLUT_ELAPSED_TIME);
-}
-
-bool glxContextCurrent()
-{
-    return glXGetCurrentContext() != nullptr;
-}
-
 } // namespace
 
 bool (*Seams::queryFrequency)(int64_t*) = steadyFrequency;
 int64_t (*Seams::queryCounter)() = steadyCounter;
-int (*Seams::elapsedMilliseconds)() = glutMilliseconds;
-int (*Seams::readModifiers)() = glutGetModifiers;
-void (*Seams::resizeWindow)(int, int) = glutReshapeWindow;
-bool (*Seams::glContextCurrent)() = glxContextCurrent;
 void (*Seams::soundCall)(const char*) = nullptr;
+bool Seams::noWindowRecordsOnly = false;

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 
-// The places where a test stands in for the machine, all in one. Each is a plain function pointer
-// whose default is the game's own answer; the game never changes them, and a test that does puts
-// the default back.
+// The places where a test stands in for the machine, all in one, and the one switch of the programs
+// that never open a window. Each seam is a plain function pointer whose default is the game's own
+// answer; the game never changes them, and a test that does puts the default back. The defaults
+// that ask GLUT or GLX are defined in the window shell (app/WindowSeams.cpp) and the sprites
+// (render/Sprite.cpp), so this ground includes no window header.
 struct Seams {
     // The frame clock's sources (FrameClock::tick): the counter's ticks per second (false: there
     // is no counter), the counter's reading, and GLUT's elapsed milliseconds for a machine without
@@ -28,4 +30,9 @@ struct Seams {
     // Told of every call the sound layer is asked, as one text line with its arguments
     // ("FSOUND_StopSound 0"). Null, and nothing is written, in the game.
     static void (*soundCall)(const char* line);
+
+    // No window: the texture cache makes records only. Set by programs that never open one (the
+    // level tool, the launcher, tests and benchmarks of the rules): records are still made and
+    // shared, but nothing is decoded, uploaded or printed. False in the game.
+    static bool noWindowRecordsOnly;
 };

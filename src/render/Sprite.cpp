@@ -4,6 +4,19 @@
 #include "render/TextureCache.h"
 
 #include <GL/gl.h>
+#include <GL/glx.h>
+
+namespace {
+
+bool glxContextCurrent()
+{
+    return glXGetCurrentContext() != nullptr;
+}
+
+} // namespace
+
+// The seam's default asks GLX, so it is defined here, with the first code that asks it.
+bool (*Seams::glContextCurrent)() = glxContextCurrent;
 
 int Sprite::unitQuadList = 0;
 uint32_t Sprite::boundTexture = Texture::none;

@@ -15,7 +15,6 @@
 #include <string>
 
 bool TextureCache::imageLibraryReady = false;
-bool TextureCache::noWindowRecordsOnly = false;
 
 std::map<std::string, Texture*>& TextureCache::entries()
 {
@@ -45,7 +44,7 @@ Texture* TextureCache::get(const char* path)
         return found->second;
     }
     Texture* texture = newKeptRecord();
-    if (!noWindowRecordsOnly)
+    if (!Seams::noWindowRecordsOnly)
         load(texture, path);
     map.emplace(path, texture);
     return texture;

@@ -9,7 +9,8 @@
 // request returns the same record, loaded or not. Loads need a current GL context.
 class TextureCache {
 public:
-    // The record for the path; never null. A failed load is reported once and kept.
+    // The record for the path; never null. A failed load is reported once and kept. With
+    // Seams::noWindowRecordsOnly set, the record is made but nothing is loaded.
     static Texture* get(const char* path);
 
     // Decodes the file into the record's GL texture and prints the one load line.
@@ -23,9 +24,4 @@ public:
     static bool imageLibraryReady;
     // Initialises DevIL and ILUT once, which needs a current GL context; true when ready.
     static bool startImageLibrary();
-
-    // No window: make records only. Set by programs that never open one (the level tool, tests and
-    // benchmarks of the rules): records are still made and shared, but nothing is decoded,
-    // uploaded or printed.
-    static bool noWindowRecordsOnly;
 };

@@ -1,3 +1,4 @@
+#include "base/Seams.h"
 #include "puzzle/support/LevelText.h"
 
 #include <gtest/gtest.h>
@@ -328,13 +329,13 @@ TEST(LevelSetTest, TheGamePrintsExactlyWhatTheReaderCollects)
 {
     // The game's own sink, on standard output, against the collected diagnostics.
     const std::string text = "0 100 400 300\n3\n4 1\n|000E|\n4 3\n|S00E|\n|00|\n|0000|\n2 x\n";
-    const bool recordsOnly = TextureCache::noWindowRecordsOnly;
-    TextureCache::noWindowRecordsOnly = true;
+    const bool recordsOnly = Seams::noWindowRecordsOnly;
+    Seams::noWindowRecordsOnly = true;
     std::istringstream in(text);
     testing::internal::CaptureStdout();
     LevelSet printed(in, "level.txt");
     const std::string output = testing::internal::GetCapturedStdout();
-    TextureCache::noWindowRecordsOnly = recordsOnly;
+    Seams::noWindowRecordsOnly = recordsOnly;
     EXPECT_EQ(output, "level.txt:3: level 1: no start square (S); the level is left out\n"
                       "level.txt:7: level 2, row 2: 4 characters, a row of 4 cells needs at least 6\n"
                       "level.txt:9: level 3: cannot read the number of rows\n");

@@ -1,6 +1,7 @@
 #include "anim/Parallel.h"
 #include "puzzle/ShapeTable.h"
 #include "puzzle/support/LevelText.h"
+#include "render/TextureCache.h"
 
 #include <gtest/gtest.h>
 

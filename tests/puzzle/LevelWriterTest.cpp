@@ -1,10 +1,10 @@
+#include "base/Seams.h"
 #include "puzzle/DiagnosticList.h"
 #include "puzzle/Level.h"
 #include "puzzle/LevelSet.h"
 #include "puzzle/LevelWriter.h"
 #include "puzzle/Maze.h"
 #include "puzzle/Square.h"
-#include "render/TextureCache.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +52,7 @@ std::unique_ptr<LevelSet> readText(const std::string& text, DiagnosticList& diag
 
 TEST(LevelWriter, WhatTheReaderBuiltReadsBackTheSame)
 {
-    TextureCache::noWindowRecordsOnly = true;
+    Seams::noWindowRecordsOnly = true;
     std::vector<std::string> files = {std::string(ORVANDEL_SOURCE_DIR) + "/data/level.txt"};
     for (const char* folder : {"/tests/puzzle/fixtures", "/tests/puzzle/fixtures/bad", "/tests/tools/fixtures"})
         for (const std::string& f : filesIn(std::string(ORVANDEL_SOURCE_DIR) + folder))

@@ -1,4 +1,5 @@
 #include "anim/Parallel.h"
+#include "base/Seams.h"
 #include "puzzle/Matter.h"
 #include "puzzle/Square.h"
 #include "render/TextureCache.h"
@@ -25,7 +26,7 @@ TEST(SquareTest, TileWindows)
         {Square::start, "./img/maze_special.jpg", 0.255f, 0.05f, 0.24f, 0.9f}, // the second quarter
         {Square::end, "./img/maze_special.jpg", 0.505f, 0.05f, 0.24f, 0.9f},
     };
-    TextureCache::noWindowRecordsOnly = true;
+    Seams::noWindowRecordsOnly = true;
     for (const Case& c : cases) {
         const Square square(c.kind, Vec3{100, 75, 1}, Vec3{-150, 200, 0});
         EXPECT_EQ(square.kind, c.kind);

@@ -1,11 +1,11 @@
 #include "app/FrameClock.h"
 #include "app/State.h"
+#include "base/Seams.h"
 #include "puzzle/Level.h"
 #include "puzzle/LevelSet.h"
 #include "puzzle/MatterGrid.h"
 #include "puzzle/Shape.h"
 #include "puzzle/Square.h"
-#include "render/TextureCache.h"
 #include "screens/Screens.h"
 #include "sound/Fsound.h"
 
@@ -70,7 +70,7 @@ protected:
         ASSERT_NE(getcwd(home, sizeof home), nullptr);
         dir.copy(std::string(ORVANDEL_SOURCE_DIR) + "/tests/screens/fixtures/two-pieces.txt", "level.txt");
         ASSERT_EQ(chdir(dir.path().c_str()), 0);
-        TextureCache::noWindowRecordsOnly = true;
+        Seams::noWindowRecordsOnly = true;
         FrameClock::reset();
         currentState = nullptr;
         switchState(&startState);

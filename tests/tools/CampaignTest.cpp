@@ -1,9 +1,9 @@
 #include "Grader.h"
 #include "MazeModel.h"
+#include "base/Seams.h"
 #include "common/ScratchDir.h"
 #include "puzzle/Level.h"
 #include "puzzle/LevelSet.h"
-#include "render/TextureCache.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +44,7 @@ class Campaign : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        TextureCache::noWindowRecordsOnly = true;
+        Seams::noWindowRecordsOnly = true;
         LevelSet set((std::string(ORVANDEL_SOURCE_DIR) + "/data/level.txt").c_str());
         for (const Level* level : set.levels)
             graded.push_back({level->blockNumber, level->columns, level->rows, Grader().grade(MazeModel::of(*level))});

@@ -1,12 +1,12 @@
 #include "LevelSearch.h"
 #include "MazeModel.h"
 #include "SolutionReplay.h"
+#include "base/Seams.h"
 #include "common/GameSession.h"
 #include "puzzle/Level.h"
 #include "puzzle/LevelSet.h"
 #include "puzzle/LevelWriter.h"
 #include "puzzle/PlayLayout.h"
-#include "render/TextureCache.h"
 #include "tools/support/ToolRun.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +43,7 @@ int py(float y)
 // The chosen levels as a level file of their own, written as the game's reader built them.
 std::string levelsOf(const std::string& path, const std::vector<int>& numbers)
 {
-    TextureCache::noWindowRecordsOnly = true;
+    Seams::noWindowRecordsOnly = true;
     LevelSet set(path.c_str());
     std::string out = LevelWriter::header(set.mazeCentre, set.mazeSize, static_cast<int>(numbers.size()));
     for (int number : numbers)
@@ -63,7 +63,7 @@ void playThrough(const std::string& levelFile, int levelCount)
     dir.write("level.txt", levelFile);
 
     // The tool's solutions, worked out on the same file the game reads.
-    TextureCache::noWindowRecordsOnly = true;
+    Seams::noWindowRecordsOnly = true;
     LevelSet played((dir.path() + "/level.txt").c_str());
     ASSERT_EQ(played.count(), levelCount);
     std::vector<std::vector<SolutionReplay::Move>> levels;
@@ -115,7 +115,7 @@ void playThrough(const std::string& levelFile, int levelCount)
 
 TEST(CampaignWindow, FirstThreeLevelsAndTheLastPlayThroughWithTheToolsSolutions)
 {
-    TextureCache::noWindowRecordsOnly = true;
+    Seams::noWindowRecordsOnly = true;
     LevelSet campaign(dataPath("level.txt").c_str());
     ASSERT_EQ(campaign.count(), 30);
     playThrough(levelsOf(dataPath("level.txt"), {1, 2, 3, campaign.count()}), 4);

@@ -1,8 +1,8 @@
 #include "Grader.h"
 #include "MazeModel.h"
+#include "base/Seams.h"
 #include "puzzle/Level.h"
 #include "puzzle/LevelSet.h"
-#include "render/TextureCache.h"
 #include "tools/support/ToolRun.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +51,7 @@ class GradeFixtures : public ::testing::TestWithParam<Expected> {};
 
 TEST_P(GradeFixtures, MeasuresMatchTheHandCount)
 {
-    TextureCache::noWindowRecordsOnly = true;
+    Seams::noWindowRecordsOnly = true;
     const Expected& e = GetParam();
     LevelSet set(fixture("graded.txt").c_str());
     ASSERT_EQ(set.count(), 4);
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Grader, LimitsAreSaidNotGuessed)
 {
-    TextureCache::noWindowRecordsOnly = true;
+    Seams::noWindowRecordsOnly = true;
     LevelSet set(fixture("graded.txt").c_str());
     const MazeModel pockets = MazeModel::of(*set.levels[1]);
 

@@ -3,11 +3,11 @@
 #include "ScreenLayout.h"
 #include "SolutionReplay.h"
 #include "Solver.h"
+#include "base/Seams.h"
 #include "puzzle/Level.h"
 #include "puzzle/LevelSet.h"
 #include "puzzle/MatterGrid.h"
 #include "puzzle/Square.h"
-#include "render/TextureCache.h"
 #include "tools/support/ToolRun.h"
 
 #include <gtest/gtest.h>
@@ -117,7 +117,7 @@ struct PackCase {
 
 TEST(BlockPacker, KnownPackingsOfTheTenByFourBlock)
 {
-    TextureCache::noWindowRecordsOnly = true;
+    Seams::noWindowRecordsOnly = true;
     const PieceCatalog catalog;
     BlockPacker packer(catalog, 10, 4);
     const PackCase cases[] = {
@@ -147,7 +147,7 @@ TEST(BlockPacker, KnownPackingsOfTheTenByFourBlock)
 
 TEST(PieceCatalog, QuarterTurnsFollowTheShapesMatrix)
 {
-    TextureCache::noWindowRecordsOnly = true;
+    Seams::noWindowRecordsOnly = true;
     const PieceCatalog catalog;
     // 19 layouts: I, S and Z have two, O one, T, L and J four.
     EXPECT_EQ(catalog.orientations().size(), 19u);
@@ -201,7 +201,7 @@ TEST(ScreenLayout, LimitsOfTheShippedArea)
 
 TEST(SolutionReplay, TheGameHasTheLastWord)
 {
-    TextureCache::noWindowRecordsOnly = true;
+    Seams::noWindowRecordsOnly = true;
     // Level 1 of the fixture: start, two corridor squares and the end in one row.
     LevelSet set(fixture("solvable.txt").c_str());
     ASSERT_GE(set.count(), 1);

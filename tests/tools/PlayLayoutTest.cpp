@@ -3,10 +3,10 @@
 // read the block, the piece supply, the world and the matter's reach from the game.
 #include "ScreenLayout.h"
 #include "anim/Parallel.h"
+#include "base/Seams.h"
 #include "common/ScratchDir.h"
 #include "puzzle/Matter.h"
 #include "puzzle/PlayLayout.h"
-#include "render/TextureCache.h"
 
 #include <gtest/gtest.h>
 
@@ -98,7 +98,7 @@ TEST(PlayLayout, TheToolAndTheBenchesHoldNoCopyOfTheGamesNumbers)
 // less, and no more than a little.
 TEST(PlayLayout, TheMattersReachIsWhatItsAnimationCovers)
 {
-    TextureCache::noWindowRecordsOnly = true;
+    Seams::noWindowRecordsOnly = true;
     float widest = 0;
     for (int cell = 0; cell < 64; ++cell) {
         Matter matter;

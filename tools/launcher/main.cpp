@@ -2,9 +2,9 @@
 #include "LevelSlice.h"
 #include "ProgressFile.h"
 #include "ScratchFolder.h"
+#include "base/Seams.h"
 #include "puzzle/LevelReader.h"
 #include "puzzle/DiagnosticList.h"
-#include "render/TextureCache.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -241,7 +241,7 @@ int Run::prepare()
         }
         lines_ = GameLines(shown_, 0);
         // No window here: the levels are read without decoding any picture.
-        TextureCache::noWindowRecordsOnly = true;
+        Seams::noWindowRecordsOnly = true;
         const LevelSlice file(o_.levels.empty() ? source_ : o_.levels);
         // More digits than any level count has are past the last level.
         const int from = o_.from.empty() ? 0 : o_.from.size() > 9 ? INT_MAX : std::atoi(o_.from.c_str());

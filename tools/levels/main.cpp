@@ -6,7 +6,7 @@
 #include "Generator.h"
 #include "Grader.h"
 #include "LevelChecker.h"
-#include "render/TextureCache.h"
+#include "base/Seams.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -174,7 +174,7 @@ int main(int argc, char** argv)
     // One line at a time, so a long check shows how far it has come.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     // No window here: texture records are made and shared, nothing is decoded or printed.
-    TextureCache::noWindowRecordsOnly = true;
+    Seams::noWindowRecordsOnly = true;
 
     int status = 0;
     const std::string name = argc > 1 ? argv[1] : "";

@@ -2,6 +2,7 @@
 // grid entry, one start and one end on squares of their kinds, a block and seven templates; and it
 // says at most a hundred problems, a summary and the one that stopped it.
 
+#include "base/Seams.h"
 #include "puzzle/DiagnosticList.h"
 #include "puzzle/Level.h"
 #include "puzzle/LevelReader.h"
@@ -10,7 +11,6 @@
 #include "puzzle/MatterGrid.h"
 #include "puzzle/Shape.h"
 #include "puzzle/Square.h"
-#include "render/TextureCache.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -53,7 +53,7 @@ void checkWhole(const Level& level)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    TextureCache::noWindowRecordsOnly = true;
+    Seams::noWindowRecordsOnly = true;
     return 0;
 }
 

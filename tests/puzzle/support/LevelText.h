@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Seams.h"
 #include "math/Matrix4.h"
 #include "puzzle/DiagnosticList.h"
 #include "puzzle/Level.h"
@@ -9,7 +10,6 @@
 #include "puzzle/MatterGrid.h"
 #include "puzzle/Shape.h"
 #include "puzzle/Square.h"
-#include "render/TextureCache.h"
 
 #include <gtest/gtest.h>
 
@@ -49,24 +49,24 @@ struct Read {
 // Reads the text through the real reader, collecting its complaints. Pictures are not decoded.
 inline Read read(const std::string& text, const char* name = "level.txt")
 {
-    const bool recordsOnly = TextureCache::noWindowRecordsOnly;
-    TextureCache::noWindowRecordsOnly = true;
+    const bool recordsOnly = Seams::noWindowRecordsOnly;
+    Seams::noWindowRecordsOnly = true;
     std::istringstream in(text);
     Read result;
     result.set = std::make_unique<LevelSet>(in, name, result.diagnostics);
     result.output = result.diagnostics.text();
-    TextureCache::noWindowRecordsOnly = recordsOnly;
+    Seams::noWindowRecordsOnly = recordsOnly;
     return result;
 }
 
 inline Read readFile(const std::string& path)
 {
-    const bool recordsOnly = TextureCache::noWindowRecordsOnly;
-    TextureCache::noWindowRecordsOnly = true;
+    const bool recordsOnly = Seams::noWindowRecordsOnly;
+    Seams::noWindowRecordsOnly = true;
     Read result;
     result.set = std::make_unique<LevelSet>(path.c_str(), result.diagnostics);
     result.output = result.diagnostics.text();
-    TextureCache::noWindowRecordsOnly = recordsOnly;
+    Seams::noWindowRecordsOnly = recordsOnly;
     return result;
 }
 
