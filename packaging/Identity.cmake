@@ -3,14 +3,23 @@
 # from here.
 set(ORVANDEL_APP_ID io.github.orvandel.Orvandel)   # desktop file, metainfo and icon names
 set(ORVANDEL_WINDOW_CLASS Orvandel)                # WM_CLASS, which StartupWMClass must match
-set(ORVANDEL_SUMMARY "Cut pieces of pulsing matter and lay a path through a maze")
+# One line for the desktop entry, the metainfo and the package's synopsis; software centres cut
+# it past 35 characters.
+set(ORVANDEL_SUMMARY "Cut shapes and lay paths in mazes")
 set(ORVANDEL_GENERIC_NAME "Puzzle Game")
 set(ORVANDEL_CATEGORIES Game LogicGame)
 set(ORVANDEL_KEYWORDS puzzle maze path logic shapes tetromino)
-set(ORVANDEL_HOMEPAGE https://github.com/orvandel/orvandel)
+set(ORVANDEL_HOMEPAGE https://github.com/orvandel/orvandel)    # also where the source is browsed
 set(ORVANDEL_SCREENSHOTS https://raw.githubusercontent.com/orvandel/orvandel/main/docs) # the README's
-set(ORVANDEL_DEVELOPERS "The Orvandel developers")
+set(ORVANDEL_DEVELOPERS "The Orvandel developers")             # also the package's vendor
+set(ORVANDEL_DEVELOPER_ID io.github.orvandel)
 set(ORVANDEL_MAINTAINER "${ORVANDEL_DEVELOPERS} <orvandel@users.noreply.github.com>")
+# Software centres' banner behind the icon, from the icon's own sand and night blue.
+set(ORVANDEL_BRAND_LIGHT "#d6b676")
+set(ORVANDEL_BRAND_DARK "#283556")
+# This release's date, YYYY-MM-DD: the manuals', the metainfo's and (a test holds it to this)
+# the newest changelog entry's, which scripts/package.sh stamps on every file of the package.
+set(ORVANDEL_RELEASE_DATE 2026-12-18)
 
 # The icon in every size the art generator draws, smallest first: packaging/icons/<size>.png.
 file(GLOB ORVANDEL_ICON_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/packaging/icons/*.png)

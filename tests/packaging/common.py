@@ -106,3 +106,19 @@ def quiet_env(state, extra=None):
     env["XDG_STATE_HOME"] = state
     env.update(extra or {})
     return env
+
+
+def manual(page):
+    """A compressed manual page as man shows it, in plain ASCII and wide enough that no paragraph
+    is broken or stretched."""
+    r = run(["man", "-l", page], env=dict(os.environ, LC_ALL="C", MANWIDTH="1000", MAN_KEEP_FORMATTING=""))
+    assert r.returncode == 0, r.stderr
+    return r.stdout
+
+
+def manual_section(text, title):
+    """The body of the manual section headed `title`, up to the next heading."""
+    lines = text.splitlines()
+    start = lines.index(title) + 1
+    end = next((i for i in range(start, len(lines)) if lines[i][:1].isupper()), len(lines))
+    return "\n".join(lines[start:end])

@@ -44,6 +44,26 @@ class InstallLayout(unittest.TestCase):
         self.assertTrue(os.path.isfile(self.at(os.path.join(ARGS.datadir, "orvandel", "level.txt"))))
         self.assertFalse(os.path.exists(self.at(os.path.join(ARGS.datadir, "applications"))))
 
+    def test_documents_go_in_the_packages_docs_folder(self):
+        for name in ("copyright", "changelog.gz"):
+            with self.subTest(name=name):
+                self.assertTrue(os.path.isfile(self.at(os.path.join("share/doc/orvandel", name))))
+        self.assertEqual(os.listdir(self.at("share/doc")), ["orvandel"])
+
+    def test_manuals_name_the_data_folder_at_this_prefix(self):
+        data = self.at(os.path.join(ARGS.datadir, "orvandel"))
+        game = common.manual(self.at("share/man/man6/orvandel.6.gz"))
+        self.assertIn("starts it in its data folder, %s:" % data, " ".join(game.split()))
+        tool = common.manual(self.at("share/man/man6/orvandel-levels.6.gz"))
+        self.assertIn("The campaign that comes with the game is %s/level.txt." % data, " ".join(tool.split()))
+        # The example runs as written, in a shell, on the installed campaign.
+        example = next(line for line in common.manual_section(tool, "EXAMPLES").splitlines()
+                       if " solve " in line)
+        r = subprocess.run(example, shell=True, capture_output=True, text=True,
+                           env={"PATH": self.at(ARGS.bindir) + ":/usr/bin:/bin"})
+        self.assertEqual(r.returncode, 0, example + "\n" + r.stderr)
+        self.assertTrue(r.stdout, example)
+
     def test_entry_is_valid_and_its_exec_runs_the_installed_launcher(self):
         entry_path = self.at("share/applications/%s.desktop" % ID)
         r = common.run(["desktop-file-validate", entry_path])

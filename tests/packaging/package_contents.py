@@ -169,8 +169,40 @@ class Metadata(unittest.TestCase):
         self.assertEqual({c.text for c in meta.find("supports").iter("control")}, {"pointing", "keyboard"})
         shots = [s.findtext("image") for s in meta.iter("screenshot")]
         self.assertEqual([os.path.basename(s) for s in shots], ["play.png", "start.png", "instructions.png", "end.png"])
-        self.assertTrue(meta.findtext("summary"))
         self.assertGreaterEqual(len(meta.find("description").findall("p")), 1)
+
+    def test_metainfo_has_what_flathub_asks_for(self):
+        path = at("usr/share/metainfo/%s.metainfo.xml" % ID)
+        meta = ET.parse(path).getroot()
+        developer = meta.find("developer")
+        self.assertRegex(developer.get("id") or "", r"^[a-z0-9]+(\.[a-z0-9-]+)+$")
+        self.assertTrue(developer.findtext("name"))
+        self.assertEqual(meta.findtext("developer_name"), developer.findtext("name"))
+        urls = {u.get("type"): u.text for u in meta.iter("url")}
+        self.assertTrue(urls.get("vcs-browser", "").startswith("https://"), urls)
+        colours = {c.get("scheme_preference"): c.text for c in meta.find("branding").iter("color")
+                   if c.get("type") == "primary"}
+        self.assertEqual(set(colours), {"light", "dark"})
+        for scheme, colour in colours.items():
+            with self.subTest(scheme=scheme):
+                self.assertRegex(colour, r"^#[0-9a-f]{6}$")
+        # Flathub's linter warns past 35 characters.
+        self.assertLessEqual(len(meta.findtext("summary")), 35)
+        with open(ROOT + "/usr/share/doc/orvandel/copyright") as f:
+            holder = re.search(r"^Copyright: (.+)$", f.read(), re.M).group(1)
+        with open(path) as f:
+            self.assertIn("<!-- Copyright %s -->" % holder, f.read())
+
+    def test_one_summary_for_the_entry_the_metainfo_and_the_package(self):
+        entry = common.desktop_entry(at("usr/share/applications/%s.desktop" % ID))
+        meta = ET.parse(at("usr/share/metainfo/%s.metainfo.xml" % ID)).getroot()
+        synopsis = field("Description").splitlines()[0]
+        self.assertEqual({entry["Comment"], meta.findtext("summary")}, {synopsis})
+
+    def test_changelog_is_signed_by_the_maintainer(self):
+        signer = subprocess.run(["dpkg-parsechangelog", "-l", ARGS.changelog, "-SMaintainer"],
+                                capture_output=True, text=True, check=True).stdout.strip()
+        self.assertEqual(signer, field("Maintainer"))
 
 
 if __name__ == "__main__":

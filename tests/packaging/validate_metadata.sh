@@ -11,7 +11,10 @@ check() { # check WHAT command...: fails when the command fails or prints anythi
     shift
     out=$(LC_ALL=C.UTF-8 "$@" 2>&1)
     rc=$?
-    out=$(printf '%s\n' "$out" | grep -v -e 'Validation was successful' -e '^$')
+    # Debian 12's AppStream (0.16) predates <developer id>, which Flathub asks for (AppStream 1.0);
+    # that it does not know the tag is no fault.
+    out=$(printf '%s\n' "$out" | grep -v -e 'Validation was successful' -e '^$' \
+        -e '^I: [^ ]*:[0-9]*: unknown-tag developer$')
     if [ $rc -ne 0 ] || [ -n "$out" ]; then
         echo "FAILED: $what (exit $rc)"
         printf '%s\n' "$out"
