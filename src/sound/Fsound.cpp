@@ -136,7 +136,21 @@ Mix_Chunk* decodeWhole(const char* path, const void* bytes, size_t size)
             refuse(path, why);
         return nullptr;
     }
-    return Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes, static_cast<int>(size)), 1);
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes, static_cast<int>(size)), 1);
+    // The look above counts what the headers and frames say; the decoded length is what the
+    // mixer made of them, in the device's format. A second past the limit allows for resampling.
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    if (!chunk || !Mix_QuerySpec(&rate, &format, &channels))
+        return chunk;
+    const double seconds = double(chunk->alen) / (double(rate) * channels * (SDL_AUDIO_BITSIZE(format) / 8));
+    if (seconds > SoundCheck::maxWholeSeconds + 1) {
+        Mix_FreeChunk(chunk);
+        if (path)
+            refuse(path, SoundCheck::tooLong(seconds, " once decoded"));
+        return nullptr;
+    }
+    return chunk;
 }
 
 int stamp(int index)

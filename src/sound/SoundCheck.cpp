@@ -18,6 +18,13 @@ unsigned little16(const unsigned char* p)
     return unsigned(p[0]) | (unsigned(p[1]) << 8);
 }
 
+constexpr unsigned extensible = 0xFFFE;
+// Stands for an extensible WAV whose GUID is not one of the plain format codes.
+constexpr unsigned unknownFormat = 0x10000;
+// The GUID of a plain format code is the code, then these fourteen bytes.
+const unsigned char formatGuidTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                          0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+
 std::string seconds(double s)
 {
     char text[32];
@@ -25,10 +32,6 @@ std::string seconds(double s)
     return text;
 }
 
-std::string tooLong(double s)
-{
-    return seconds(s) + " s long; a sound played once lasts at most " + seconds(maxWholeSeconds) + " s";
-}
 
 // A RIFF WAVE file: its format chunk says the rate, and its data chunk, with the format, how many
 // frames it holds. A file without either is left to the mixer, which refuses it.
@@ -49,6 +52,12 @@ Kind wav(const unsigned char* b, size_t size, bool whole, std::string& why)
             blockAlign = little16(body + 12);
             bits = little16(body + 14);
             sawFormat = true;
+            // An extensible format names its samples' kind by a GUID whose first two bytes are the
+            // plain format code; the decoder reads them from there, and so must the count.
+            if (format == extensible)
+                format = length >= 40 && available >= 40 && std::equal(body + 26, body + 40, formatGuidTail)
+                             ? little16(body + 24)
+                             : unknownFormat;
         }
         // A streamed recording may give its data a length past the end of the file.
         if (std::equal(b + at, b + at + 4, "data"))
@@ -64,10 +73,14 @@ Kind wav(const unsigned char* b, size_t size, bool whole, std::string& why)
               std::to_string(maxRate / 1000) + " kHz";
         return Kind::Unusable;
     }
+    if (format == unknownFormat) {
+        why = "an extensible WAV whose subformat is not a known kind of samples";
+        return Kind::Unusable;
+    }
     if (whole) {
         // Plain samples fill whole blocks; the compressed kinds pack at least `bits` per sample
-        // (at least one), which bounds their frames from above.
-        const bool plain = format == 1 || format == 3 || format == 6 || format == 7 || format == 0xFFFE;
+        // (at least one; an ADPCM block's header holds fewer), which bounds their frames from above.
+        const bool plain = format == 1 || format == 3 || format == 6 || format == 7;
         const uint64_t frames = plain ? dataBytes / blockAlign : dataBytes * 8 / ((bits ? bits : 1) * channels);
         const double length = double(frames) / rate;
         if (length > maxWholeSeconds) {
@@ -78,7 +91,9 @@ Kind wav(const unsigned char* b, size_t size, bool whole, std::string& why)
     return Kind::Wav;
 }
 
-// One MPEG audio frame header: its length in bytes and the seconds it plays, or false.
+// One MPEG audio frame header: its length in bytes and the seconds it plays, or false. A free-format
+// frame (no bitrate in its header) runs to wherever the next header stands, which only a search
+// finds; its length is then 0.
 bool mpegFrame(const unsigned char* h, size_t& length, double& duration)
 {
     if (h[0] != 0xFF || (h[1] & 0xE0) != 0xE0)
@@ -87,7 +102,7 @@ bool mpegFrame(const unsigned char* h, size_t& length, double& duration)
     const int layer = 4 - ((h[1] >> 1) & 3); // 1, 2 or 3
     const int bitrateIndex = h[2] >> 4;
     const int rateIndex = (h[2] >> 2) & 3;
-    if (version == 1 || layer == 4 || bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3)
+    if (version == 1 || layer == 4 || bitrateIndex == 15 || rateIndex == 3)
         return false;
     static const int kbps[2][3][15] = {
         {{0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},
@@ -113,12 +128,16 @@ bool mpegFrame(const unsigned char* h, size_t& length, double& duration)
         length = static_cast<size_t>(144 * bitrate / rate + padding);
     }
     duration = double(samples) / rate;
-    return length >= 4;
+    if (bitrateIndex == 0)
+        length = 0;
+    return length >= 4 || bitrateIndex == 0;
 }
 
 // An MPEG audio stream, after an ID3v2 tag if there is one: it must open with a frame header.
 // For a sound decoded whole, every place where a frame header stands counts, as a decoder that
-// resynchronises after junk would play it.
+// resynchronises after junk would play it. A free-format frame counts where its header stands and
+// the search goes on from the next byte: the decoder learns such a frame's length from where the
+// next header is, so no byte count bounds how many it finds.
 Kind mp3(const unsigned char* b, size_t size, bool whole, std::string& why)
 {
     size_t at = 0;
@@ -137,7 +156,7 @@ Kind mp3(const unsigned char* b, size_t size, bool whole, std::string& why)
         while (at + 4 <= size) {
             if (mpegFrame(&b[at], length, duration)) {
                 total += duration;
-                at += length;
+                at += length ? length : 1;
             } else {
                 ++at;
             }
@@ -156,6 +175,11 @@ bool startsMpeg(const unsigned char* b, size_t size)
 }
 
 } // namespace
+
+std::string tooLong(double s, const char* how)
+{
+    return seconds(s) + " s long" + how + "; a sound played once lasts at most " + seconds(maxWholeSeconds) + " s";
+}
 
 Kind inspect(const void* bytes, size_t size, bool whole, std::string& why)
 {

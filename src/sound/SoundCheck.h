@@ -24,4 +24,8 @@ constexpr double maxWholeSeconds = 120;
 // the layer plays.
 Kind inspect(const void* bytes, size_t size, bool whole, std::string& why);
 
+// The words for a sound of `seconds` that is too long to be decoded whole; how, if given, says
+// how the length was found (" once decoded").
+std::string tooLong(double seconds, const char* how = "");
+
 } // namespace SoundCheck

@@ -233,4 +233,34 @@ INSTANTIATE_TEST_SUITE_P(
              false, {"Couldn't load texture ./img/splash.jpg"}}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.what); });
 
+// Sounds whose headers undercount what the mixer decodes: an extensible WAV of IMA ADPCM counted
+// as plain samples, MPEG frames without a bitrate that the count skipped. Four of them took the
+// game past 2 GB before its window opened.
+const std::string adpcmLine = "1048 s long; a sound played once lasts at most 120 s)";
+const std::string freeLine = "3010 s long; a sound played once lasts at most 120 s)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Sounds, HostileFilesWindowTest,
+    ::testing::Values(
+        Case{"ExtensibleImaAdpcm",
+             [](const ScratchDir& d) { plantMade(d, "sounds/adpcm-extensible.wav", "sounds/cut.wav"); }, false,
+             {"Couldn't load sound ./sounds/cut.wav (" + adpcmLine, "Loaded loop cut"}},
+        Case{"FreeFormatMpeg", [](const ScratchDir& d) { plantMade(d, "sounds/free-format.mp3", "sounds/place.wav"); },
+             false, {"Couldn't load sound ./sounds/place.wav (" + freeLine}},
+        Case{"OnlyFreeFormatMpeg",
+             [](const ScratchDir& d) { plantMade(d, "sounds/free-format-only.mp3", "sounds/button.wav"); }, false,
+             {"Couldn't load sound ./sounds/button.wav (" + freeLine}},
+        Case{"FourLongEffects",
+             [](const ScratchDir& d) {
+                 plantMade(d, "sounds/adpcm-extensible.wav", "sounds/level.wav");
+                 plantMade(d, "sounds/adpcm-extensible.wav", "sounds/cut.wav");
+                 plantMade(d, "sounds/free-format.mp3", "sounds/place.wav");
+                 plantMade(d, "sounds/free-format.mp3", "sounds/button.wav");
+             },
+             false,
+             {"Couldn't load sound ./sounds/level.wav (" + adpcmLine, "Couldn't load sound ./sounds/cut.wav (" + adpcmLine,
+              "Couldn't load sound ./sounds/place.wav (" + freeLine,
+              "Couldn't load sound ./sounds/button.wav (" + freeLine}}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.what); });
+
 } // namespace

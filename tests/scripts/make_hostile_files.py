@@ -72,13 +72,18 @@ def extensible_adpcm_wav(total_bytes):
     return riff(fmt, bytes(total_bytes // block * block))
 
 
-def free_format_mp3(seconds, repeats):
-    """MPEG frames without a bitrate in their headers (free format), `seconds` of silence encoded
-    once by LAME and its frames repeated."""
+def lame_silence(seconds, *options):
     silence = bytes(8000 * 2 * seconds)
-    encoded = subprocess.run(["lame", "--quiet", "-r", "-s", "8", "--bitwidth", "16", "-m", "m", "--freeformat",
-                              "-b", "8", "-t", "-", "-"], input=silence, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=True).stdout
-    return encoded * repeats
+    return subprocess.run(["lame", "--quiet", "-r", "-s", "8", "--bitwidth", "16", "-m", "m", "-b", "8", "-t", *options,
+                           "-", "-"], input=silence, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=True).stdout
+
+
+def free_format_mp3(seconds, repeats, lead=True):
+    """MPEG frames without a bitrate in their headers (free format), `seconds` of silence encoded
+    once by LAME and its frames repeated; with lead, after one ordinary frame (72 bytes at 8 kbps
+    and 8 kHz), so that the stream opens as any MP3 does."""
+    encoded = lame_silence(seconds, "--freeformat")
+    return (lame_silence(1)[:72] if lead else b"") + encoded * repeats
 
 
 def main():
@@ -92,6 +97,7 @@ def main():
         "pictures/half-stream.png": half_stream_png(),
         "sounds/adpcm-extensible.wav": extensible_adpcm_wav(4 * 1024 * 1024 - 4096),
         "sounds/free-format.mp3": free_format_mp3(60, 50),
+        "sounds/free-format-only.mp3": free_format_mp3(60, 50, lead=False),
     }
     for name, data in files.items():
         path = os.path.join(out, name)

@@ -38,6 +38,30 @@ std::string wav(unsigned format, unsigned channels, uint32_t rate, unsigned bits
     return "RIFF" + little(static_cast<uint32_t>(body.size()), 4) + body;
 }
 
+// The same as an extensible WAV, its samples' kind named by the GUID of format code `code`
+// (guidTail: the GUID's fixed part, or anything else for an unknown kind).
+std::string extensibleWav(unsigned code, unsigned channels, uint32_t rate, unsigned bits, uint32_t dataBytes,
+                          const std::string& guidTail = std::string("\0\0\0\0\x10\0\x80\0\0\xAA\0\x38\x9B\x71", 14))
+{
+    const unsigned blockAlign = code == 1 ? channels * bits / 8 : 1024 * channels;
+    const std::string fmt = little(0xFFFE, 2) + little(channels, 2) + little(rate, 4) + little(rate * blockAlign, 4) +
+                            little(blockAlign, 2) + little(bits, 2) + little(22, 2) + little(bits, 2) + little(0, 4) +
+                            little(code, 2) + guidTail;
+    const std::string body = "WAVEfmt " + little(static_cast<uint32_t>(fmt.size()), 4) + fmt + "data" +
+                             little(dataBytes, 4) + std::string(dataBytes, '\0');
+    return "RIFF" + little(static_cast<uint32_t>(body.size()), 4) + body;
+}
+
+// MPEG-2.5 layer III frames at 8 kHz (576 samples, 72 ms each): one of 8 kbps, 72 bytes, then
+// `free` free-format ones (no bitrate in the header) of 28 bytes.
+std::string freeFormatMp3(int free, bool lead = true)
+{
+    std::string out = lead ? std::string("\xFF\xE3\x18\xC4", 4) + std::string(68, '\0') : "";
+    for (int i = 0; i < free; ++i)
+        out += std::string("\xFF\xE3\x08\xC4", 4) + std::string(24, '\0');
+    return out;
+}
+
 std::string repeated(const std::string& bytes, int times)
 {
     std::string out;
@@ -83,6 +107,15 @@ TEST(SoundCheckTest, RatesAndLengthsTable)
         // 4-bit ADPCM packs two samples a byte, at most.
         {"ADPCM, 150 s at most", wav(0x11, 1, 8000, 4, 600000), Kind::Wav, Kind::Unusable,
          "150 s long; a sound played once lasts at most 120 s"},
+        // An extensible WAV is counted by the kind its GUID names, as the decoder reads it.
+        {"extensible PCM, 1 s at 44.1 kHz", extensibleWav(1, 2, 44100, 16, 44100 * 4), Kind::Wav, Kind::Wav, ""},
+        {"extensible PCM, 131 s", extensibleWav(1, 1, 8000, 8, 1048576), Kind::Wav, Kind::Unusable,
+         "131 s long; a sound played once lasts at most 120 s"},
+        {"extensible IMA ADPCM, 1 MB in 1 KB blocks", extensibleWav(0x11, 1, 8000, 4, 1048576), Kind::Wav,
+         Kind::Unusable, "262 s long; a sound played once lasts at most 120 s"},
+        {"extensible IMA ADPCM, 100 s at most", extensibleWav(0x11, 1, 8000, 4, 400000), Kind::Wav, Kind::Wav, ""},
+        {"extensible of an unknown kind", extensibleWav(0x11, 1, 8000, 4, 1024, std::string(14, 'x')),
+         Kind::Unusable, Kind::Unusable, "an extensible WAV whose subformat is not a known kind of samples"},
         {"data declared past the end", wav(1, 1, 8000, 8, 1000, 0xFFFFFFFF), Kind::Wav, Kind::Wav, ""},
         {"no format chunk", "RIFF" + little(12, 4) + "WAVEdata" + little(0, 4), Kind::Unusable, Kind::Unusable, ""},
         {"no channels", wav(1, 0, 44100, 16, 100), Kind::Unusable, Kind::Unusable, ""},
@@ -92,6 +125,11 @@ TEST(SoundCheckTest, RatesAndLengthsTable)
         // 250 copies of the track's 25 frames of 576 samples at 22050 Hz: 163 s in 650 KB.
         {"the track 250 times", repeated(track, 250), Kind::Mp3, Kind::Unusable,
          "163 s long; a sound played once lasts at most 120 s"},
+        // A free-format frame runs to the next header; each counts, however short.
+        {"free-format frames, 7 s", freeFormatMp3(100), Kind::Mp3, Kind::Mp3, ""},
+        {"free-format frames alone, 7 s", freeFormatMp3(100, false), Kind::Mp3, Kind::Mp3, ""},
+        {"2000 free-format frames, 144 s in 56 KB", freeFormatMp3(2000), Kind::Mp3, Kind::Unusable,
+         "144 s long; a sound played once lasts at most 120 s"},
         {"text", "not a sound at all\n", Kind::Unusable, Kind::Unusable, ""},
         {"nothing", "", Kind::Unusable, Kind::Unusable, ""},
     };
@@ -139,6 +177,10 @@ protected:
         dir.write("long.wav", wav(1, 2, 44100, 16, 44100 * 4 * 121 / 5)); // 24 s of CD sound, just over 4 MB
         dir.write("hour.wav", wav(1, 1, 8000, 8, 8000 * 60 * 3)); // 3 minutes in 1.4 MB
         dir.write("fine.wav", wav(1, 1, 8000, 16, 8000 * 2));
+        dir.write("adpcm.wav", extensibleWav(0x11, 1, 8000, 4, 40 * 1024));     // 10 s
+        dir.write("adpcm-long.wav", extensibleWav(0x11, 1, 8000, 4, 1048576)); // 262 s
+        dir.write("free.mp3", freeFormatMp3(100));
+        dir.write("free-long.mp3", freeFormatMp3(2000));
     }
     void TearDown() override { FSOUND_Close(); }
 
@@ -177,6 +219,10 @@ TEST_F(FsoundFileTest, SpecialHugeSlowAndLongFilesAreRefusedWithOneLine)
         {"hour.wav", fsoundOnce, false, "180 s long; a sound played once lasts at most 120 s"},
         {"hour.wav", fsoundRepeat, true, ""},
         {"fine.wav", fsoundOnce, true, ""},
+        {"adpcm.wav", fsoundOnce, true, ""},
+        {"adpcm-long.wav", fsoundOnce, false, "262 s long; a sound played once lasts at most 120 s"},
+        {"free.mp3", fsoundOnce, true, ""},
+        {"free-long.mp3", fsoundOnce, false, "144 s long; a sound played once lasts at most 120 s"},
     };
     for (const Expectation& e : cases)
         check(e);
