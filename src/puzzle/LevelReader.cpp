@@ -24,7 +24,19 @@ constexpr std::size_t longestNumber = 120;
 
 } // namespace
 
-LevelReader::LevelReader(std::istream& in, const char* name, DiagnosticSink& sink) : in(in), name(name), sink(sink) {}
+LevelReader::LevelReader(std::istream& in, const char* name, DiagnosticSink& sink) : in(in), name(name), sink(sink)
+{
+    static const int byteOrderMark[3] = {0xEF, 0xBB, 0xBF};
+    int taken = 0;
+    while (taken < 3 && in.peek() == byteOrderMark[taken]) {
+        in.get();
+        ++taken;
+    }
+    // Not a mark after all: what was taken goes back.
+    if (taken < 3)
+        while (taken > 0)
+            in.putback(static_cast<char>(byteOrderMark[--taken]));
+}
 
 int LevelReader::next()
 {
@@ -160,6 +172,12 @@ void LevelReader::stop(int atLine, const std::string& message)
     finish();
     ++complaintCount;
     sink.report(name, Diagnostic{atLine, message});
+}
+
+void LevelReader::warn(int atLine, const std::string& message)
+{
+    ++warningCount;
+    sink.report(name, Diagnostic{atLine, "warning: " + message});
 }
 
 void LevelReader::finish()

@@ -12,6 +12,7 @@ class LevelReader {
 public:
     // name is how messages call the file; the caller's text, not copied, valid while this reader is.
     // Complaints go to sink, which must outlive the reader.
+    // A UTF-8 byte order mark at the start, as some editors write one, is skipped.
     LevelReader(std::istream& in, const char* name, DiagnosticSink& sink);
 
     // Formatted reads: white space (line breaks included) is skipped first. False when no number
@@ -44,10 +45,14 @@ public:
     // The complaint that ends the reading: always said, last.
     void stop(const std::string& message) { stop(line(), message); }
     void stop(int atLine, const std::string& message);
+    // Something the game reads past as it stands but its author may not mean, said as a warning
+    // ("warning: ..."), always, and not counted among the complaints.
+    void warn(int atLine, const std::string& message);
     // Ends the reading: "... and N more problems" when some complaints went unsaid.
     void finish();
     // Every complaint made, those left unsaid included.
     int complaints() const { return complaintCount; }
+    int warnings() const { return warningCount; }
 
     // A file full of mistakes is told about in this many lines and a summary, not line by line.
     static constexpr int mostReported = 100;
@@ -66,6 +71,7 @@ private:
     const char* name;     // not owned; see the constructor
     DiagnosticSink& sink; // not owned; see the constructor
     int complaintCount = 0;
+    int warningCount = 0;
     bool summarised = false;
     int currentLine = 1;
     bool lastWasLineFeed = false;

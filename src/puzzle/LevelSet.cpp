@@ -49,6 +49,7 @@ LevelSet::LevelSet(const char* path, DiagnosticSink& sink)
         break;
     }
     complaints = reader.complaints();
+    warnings = reader.warnings();
 }
 
 LevelSet::LevelSet(std::istream& in, const char* displayName, DiagnosticSink& sink)
@@ -56,6 +57,7 @@ LevelSet::LevelSet(std::istream& in, const char* displayName, DiagnosticSink& si
     LevelReader reader(in, displayName, sink);
     read(reader);
     complaints = reader.complaints();
+    warnings = reader.warnings();
 }
 
 LevelSet::~LevelSet()
@@ -111,6 +113,7 @@ void LevelSet::readLevels(LevelReader& reader)
                     std::to_string(mostLevels) + " levels");
         return;
     }
+    const int countLine = reader.line();
     blockCount = count;
     mazeCentre = Vec3{header[0], header[1], 0};
     mazeSize = Vec3{header[2], header[3], 0};
@@ -138,6 +141,12 @@ void LevelSet::readLevels(LevelReader& reader)
         }
         levels.push_back(level); // the set owns it from here
     }
+    // The game plays what the header counts; more blocks after them are most likely levels their
+    // author meant to play too. After a mistake, what is left over is more likely its echo.
+    if (reader.complaints() == 0 && !reader.atEnd())
+        reader.warn(countLine, "the header counts " + std::to_string(count) + (count == 1 ? " level" : " levels") +
+                                   ", but more follows from line " + std::to_string(reader.line()) +
+                                   "; only the counted levels are played");
 }
 
 int LevelSet::count() const

@@ -38,8 +38,10 @@ public:
     Vec3 mazeSize;   // world units, from the file's header
     // The level count of the file's header: the blocks it announces, playable or not.
     int blockCount = 0;
-    // How many mistakes reading found, those the reader left unsaid included.
+    // How many mistakes reading found, those the reader left unsaid included, and how many
+    // warnings it gave about what it read past.
     int complaints = 0;
+    int warnings = 0;
 
     // A level file is at most this large, for the game and for whatever reads it on the game's
     // behalf: the rows of the most cells a set may hold fit in about a megabyte.

@@ -263,4 +263,26 @@ INSTANTIATE_TEST_SUITE_P(
               "Couldn't load sound ./sounds/button.wav (" + freeLine}}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.what); });
 
+// Level files as editors write them, and one past the size the game reads. The shape buttons'
+// pictures load once the level file has been read, so their line comes after any of the reader's.
+const std::string played = "Loaded texture ./img/shape7.png";
+const std::string endScreen = "level.txt: no playable level, showing the end screen";
+
+INSTANTIATE_TEST_SUITE_P(
+    LevelFiles, HostileFilesWindowTest,
+    ::testing::Values(
+        Case{"ByteOrderMark", [](const ScratchDir& d) { plantMade(d, "levels/bom.txt", "level.txt"); }, true, {played},
+             {"cannot read", endScreen}},
+        Case{"ByteOrderMarkAndCrLf", [](const ScratchDir& d) { plantMade(d, "levels/bom-crlf.txt", "level.txt"); },
+             true, {played}, {"cannot read", endScreen}},
+        Case{"HeaderCountsFewer", [](const ScratchDir& d) { plantMade(d, "levels/undercounted.txt", "level.txt"); },
+             true,
+             {"level.txt:2: warning: the header counts 1 level, but more follows from line 11; only the counted levels "
+              "are played",
+              played},
+             {endScreen}},
+        Case{"PastSixteenMegabytes", [](const ScratchDir& d) { plantMade(d, "levels/over-16-mb.txt", "level.txt"); },
+             true, {"level.txt: larger than 16 MB, the most a level file may hold", endScreen}}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.what); });
+
 } // namespace

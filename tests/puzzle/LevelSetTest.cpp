@@ -145,6 +145,51 @@ TEST(LevelSetTest, CrLfLineEndsReadLikeLf)
     EXPECT_EQ(kinds(*inside.set->levels[0]), (std::vector<std::string>{"SXE"}));
 }
 
+// Some editors open a UTF-8 file with a byte order mark, and some end lines with CR LF; the set
+// is the same as from the plain file. A header counting fewer levels than follow gets one
+// warning naming the count's line and where the rest begins; the counted levels are played.
+TEST(LevelSetTest, FilesAsEditorsWriteThem)
+{
+    const std::string mark = "\xEF\xBB\xBF";
+    const std::string lf = "0 100 400 300\n2\n4 3\n|9aac|\n|S00E|\n|3aa6|\n\n2 1 \nxSEy\n";
+    std::string crlf;
+    for (char c : lf)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const std::string plain = describe(*read(lf).set);
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string output;  // "" for none
+        std::string set;     // as described; "" when it is not the plain file's set
+        int warnings;
+    };
+    const Case cases[] = {
+        {"a mark, LF", mark + lf, "", plain, 0},
+        {"a mark, CR LF", mark + crlf, "", plain, 0},
+        {"a mark and nothing else", mark, "level.txt: the level file is empty\n", "", 0},
+        {"two thirds of a mark", mark.substr(0, 2) + lf, "level.txt:1: cannot read the maze centre x (a number)\n", "", 0},
+        {"a mark after the start", " " + mark + lf, "level.txt:1: cannot read the maze centre x (a number)\n", "", 0},
+        {"one level counted, two follow", "0 100 400 300\n1\n4 3\n|9aac|\n|S00E|\n|3aa6|\n\n2 1 \nxSEy\n",
+         "level.txt:2: warning: the header counts 1 level, but more follows from line 8; only the counted levels are "
+         "played\n",
+         "", 1},
+        {"none counted, with CR LF", mark + "0 100 400 300 0\r\n\r\n2 1\r\n|SE|\r\n",
+         "level.txt:1: warning: the header counts 0 levels, but more follows from line 3; only the counted levels are "
+         "played\n",
+         "", 1},
+        {"blank lines after the last level", lf + "\n\n \t\n", "", plain, 0},
+    };
+    for (const Case& c : cases) {
+        const auto got = read(c.text);
+        EXPECT_EQ(got.output, c.output) << c.what;
+        if (!c.set.empty()) {
+            EXPECT_EQ(describe(*got.set), c.set) << c.what;
+        }
+        EXPECT_EQ(got.set->warnings, c.warnings) << c.what;
+        EXPECT_EQ(got.set->complaints, c.output.empty() || c.warnings ? 0 : 1) << c.what;
+    }
+}
+
 TEST(LevelSetTest, FilesFromDiskWithLfAndCrLf)
 {
     const auto lf = leveltext::readFile(fixtures + "/three-levels.txt");

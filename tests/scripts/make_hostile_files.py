@@ -86,6 +86,21 @@ def free_format_mp3(seconds, repeats, lead=True):
     return (lame_silence(1)[:72] if lead else b"") + encoded * repeats
 
 
+TWO_LEVELS = "0 100 240 240\n2\n" + "\n5 5\n|XXXXX|\n|XXXXX|\n|SaaEX|\n|XXXXX|\n|XXXXX|\n" * 2
+
+
+def trap_level():
+    """A 30 x 30 level whose open room makes the search try every way of filling it before it
+    finds that the one corridor out needs a piece the block cannot give."""
+    rows = ["X" * 30] * 10 + ["0" * 10 + "X" * 20] * 5 + ["S" + "0" * 9 + "6" * 19 + "E"]
+    rows += ["0" * 10 + "X" * 20] * 5 + ["X" * 30] * 9
+    return "30 30\n" + "".join("|" + row + "|\n" for row in rows)
+
+
+def levels(header_count, blocks):
+    return "0 100 240 240\n%d\n" % header_count + "".join(blocks)
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__.strip().splitlines()[-1])
@@ -99,6 +114,16 @@ def main():
         "sounds/free-format.mp3": free_format_mp3(60, 50),
         "sounds/free-format-only.mp3": free_format_mp3(60, 50, lead=False),
     }
+    # Level files as editors write them, and files past what the game and the tool allow.
+    files.update({
+        "levels/bom.txt": b"\xef\xbb\xbf" + TWO_LEVELS.encode(),
+        "levels/bom-crlf.txt": b"\xef\xbb\xbf" + TWO_LEVELS.replace("\n", "\r\n").encode(),
+        "levels/undercounted.txt": TWO_LEVELS.replace("\n2\n", "\n1\n", 1).encode(),
+        "levels/overcounted.txt": TWO_LEVELS.replace("\n2\n", "\n3\n", 1).encode(),
+        "levels/over-16-mb.txt": (TWO_LEVELS + "\n" * (16 * 1024 * 1024 + 1 - len(TWO_LEVELS))).encode(),
+        "levels/traps.txt": levels(809, [trap_level()] * 809).encode(),
+        "levels/tiny.txt": ("0 120 320 120\n3744\n" + "2 1\n|SE|\n" * 3744).encode(),
+    })
     for name, data in files.items():
         path = os.path.join(out, name)
         os.makedirs(os.path.dirname(path), exist_ok=True)

@@ -65,6 +65,7 @@ LevelSet* LevelChecker::read(std::istream& in, const char* name)
     for (const Diagnostic& diagnostic : diagnostics.items)
         say(diagnosticLine(name, diagnostic));
     errors += set->complaints;
+    warnings += set->warnings;
     return set;
 }
 
