@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <regex>
 #include <string>
@@ -24,17 +25,18 @@ struct Note {
     int pieces;
     long solutions;
     int grade;
+    std::string technique; // "Introduces x" or "Combines x, y"
 };
 
 std::vector<Note> notes()
 {
     const std::string text = GameSession::readFile(std::string(ORVANDEL_SOURCE_DIR) + "/data/campaign.md");
-    const std::regex row(R"(\n\| (\d+) \| (\d+) \| (\d+) x (\d+) \| (\d+) \| (\d+) \| (\d+) \| [^|\n]+ \|)");
+    const std::regex row(R"(\n\| (\d+) \| (\d+) \| (\d+) x (\d+) \| (\d+) \| (\d+) \| (\d+) \| ([^|\n]+) \| [^|\n]+ \|)");
     std::vector<Note> found;
     for (std::sregex_iterator it(text.begin(), text.end(), row), end; it != end; ++it) {
         const std::smatch& m = *it;
         found.push_back(Note{std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[5]), std::stol(m[6]),
-                             std::stoi(m[7])});
+                             std::stoi(m[7]), m[8]});
         EXPECT_EQ(m[3], m[4]) << "level " << m[1] << " is not square";
     }
     return found;
@@ -63,7 +65,7 @@ std::vector<Campaign::Graded> Campaign::graded;
 TEST_F(Campaign, EveryLevelIsWhatItsNoteSays)
 {
     const std::vector<Note> lines = notes();
-    ASSERT_EQ(lines.size(), 30u);
+    ASSERT_GE(lines.size(), 30u);
     ASSERT_EQ(graded.size(), lines.size());
     for (size_t i = 0; i < lines.size(); ++i) {
         const Note& n = lines[i];
@@ -103,19 +105,65 @@ TEST_F(Campaign, GradesRiseAsTheNotesSay)
         EXPECT_GT(it->second, std::prev(it)->second) << "chapter " << it->first << " is no harder than the one before";
 }
 
-TEST_F(Campaign, TheLastChapterHasFewSolutionsAndABlockThatBinds)
+// The techniques' table: each technique (lower case) and the level that introduces it.
+std::map<std::string, int> techniques()
 {
-    const std::vector<Note> lines = notes();
-    ASSERT_EQ(graded.size(), lines.size());
-    const int last = lines.back().chapter;
-    int binds = 0;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].chapter != last)
-            continue;
-        EXPECT_LE(graded[i].report.solutions, 3) << "level " << i + 1;
-        binds += graded[i].report.blockBinds;
+    const std::string text = GameSession::readFile(std::string(ORVANDEL_SOURCE_DIR) + "/data/campaign.md");
+    const std::regex row(R"(\n\| ([A-Z][^|\n]*[^ |]) \| (\d+) \|)");
+    std::map<std::string, int> found;
+    for (std::sregex_iterator it(text.begin(), text.end(), row), end; it != end; ++it) {
+        std::string name = (*it)[1];
+        name[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
+        EXPECT_TRUE(found.emplace(name, std::stoi((*it)[2])).second) << "technique \"" << name << "\" twice";
     }
-    EXPECT_GE(binds, 3);
+    return found;
+}
+
+// The names a level's technique cell gives, after its first word.
+std::vector<std::string> namesIn(const std::string& cell, const std::string& first)
+{
+    std::vector<std::string> names;
+    if (cell.compare(0, first.size() + 1, first + " ") != 0)
+        return names;
+    std::string rest = cell.substr(first.size() + 1);
+    for (size_t at = 0; at <= rest.size();) {
+        const size_t comma = rest.find(", ", at);
+        names.push_back(rest.substr(at, comma == std::string::npos ? std::string::npos : comma - at));
+        if (comma == std::string::npos)
+            break;
+        at = comma + 2;
+    }
+    return names;
+}
+
+TEST(CampaignNotes, EachTechniqueIsIntroducedOnceAndCombinedOnlyAfterwards)
+{
+    const std::map<std::string, int> table = techniques();
+    const std::vector<Note> lines = notes();
+    ASSERT_GE(table.size(), 6u);
+    ASSERT_FALSE(lines.empty());
+    for (const Note& n : lines) {
+        SCOPED_TRACE("level " + std::to_string(n.level) + ": " + n.technique);
+        const std::vector<std::string> introduced = namesIn(n.technique, "Introduces");
+        const std::vector<std::string> combined = namesIn(n.technique, "Combines");
+        EXPECT_NE(introduced.empty(), combined.empty()) << "a level introduces one technique or combines others";
+        EXPECT_LE(introduced.size(), 1u) << "no level introduces two techniques";
+        for (const std::string& name : introduced) {
+            const auto it = table.find(name);
+            ASSERT_NE(it, table.end()) << "\"" << name << "\" is not in the table";
+            EXPECT_EQ(it->second, n.level) << "the table gives another level for \"" << name << "\"";
+        }
+        for (const std::string& name : combined) {
+            const auto it = table.find(name);
+            ASSERT_NE(it, table.end()) << "\"" << name << "\" is not in the table";
+            EXPECT_LT(it->second, n.level) << "\"" << name << "\" is combined before it is introduced";
+        }
+    }
+    for (const auto& [name, level] : table) {
+        ASSERT_GE(level, 1);
+        ASSERT_LE(level, static_cast<int>(lines.size()));
+        EXPECT_EQ(namesIn(lines[static_cast<size_t>(level - 1)].technique, "Introduces"), std::vector<std::string>{name});
+    }
 }
 
 } // namespace

@@ -13,11 +13,12 @@
 
 #include <cmath>
 #include <cstdio>
+#include <regex>
 #include <string>
 #include <vector>
 
-// Level files played through the real game: the shipped campaign's first three levels and its last
-// (a file of their four blocks), and a generated file. Each level is solved with the level tool's
+// Level files played through the real game: the shipped campaign's chapter openers and its last
+// level (a file of their blocks, chapters as data/campaign.md gives them), and a generated file. Each level is solved with the level tool's
 // solution as a player would make it (a shape button, Z presses, a click over the block, Z presses,
 // a click over the maze). Only a solved level moves the game on, and only the last one solved opens
 // the end screen, whose picture the game reports loading.
@@ -113,12 +114,33 @@ void playThrough(const std::string& levelFile, int levelCount)
     EXPECT_EQ(game.wait(20), 0) << game.output();
 }
 
-TEST(CampaignWindow, FirstThreeLevelsAndTheLastPlayThroughWithTheToolsSolutions)
+// The first level of each chapter, by the notes' level lines ("| level | chapter | ...").
+std::vector<int> chapterOpeners()
+{
+    const std::string notes = readFile(dataPath("campaign.md"));
+    const std::regex line(R"(\n\| (\d+) \| (\d+) \| \d+ x \d+ \|)");
+    std::vector<int> openers;
+    int chapter = 0;
+    for (std::sregex_iterator it(notes.begin(), notes.end(), line), end; it != end; ++it) {
+        const int c = std::stoi((*it)[2]);
+        if (c != chapter)
+            openers.push_back(std::stoi((*it)[1]));
+        chapter = c;
+    }
+    return openers;
+}
+
+TEST(CampaignWindow, EachChaptersFirstLevelAndTheLastPlayThroughWithTheToolsSolutions)
 {
     Seams::noWindowRecordsOnly = true;
     LevelSet campaign(dataPath("level.txt").c_str());
-    ASSERT_EQ(campaign.count(), 30);
-    playThrough(levelsOf(dataPath("level.txt"), {1, 2, 3, campaign.count()}), 4);
+    ASSERT_GE(campaign.count(), 30);
+    std::vector<int> levels = chapterOpeners();
+    ASSERT_GE(levels.size(), 4u);
+    ASSERT_EQ(levels.front(), 1);
+    ASSERT_LT(levels.back(), campaign.count());
+    levels.push_back(campaign.count());
+    playThrough(levelsOf(dataPath("level.txt"), levels), static_cast<int>(levels.size()));
 }
 
 TEST(CampaignWindow, AGeneratedFilePlaysInTheGame)
