@@ -85,7 +85,7 @@ TEST(Generate, AskedGradeIsTheGradeGiven)
     EXPECT_NE(made.output.find("level 3: 6 x 6, 4 pieces, grade 6, after "), std::string::npos) << made.output;
     const ToolRun grade = tool("grade " + file);
     ASSERT_EQ(grade.status, 0) << grade.output;
-    const std::regex six(": grade 6: 6 x 6, fewest 4 pieces");
+    const std::regex six(": grade 6 = [^:]+: 6 x 6, fewest 4 pieces");
     EXPECT_EQ(std::distance(std::sregex_iterator(grade.output.begin(), grade.output.end(), six), std::sregex_iterator()), 3)
         << grade.output;
 }

@@ -1,6 +1,7 @@
 #include "Grader.h"
 #include "MazeModel.h"
 #include "base/Seams.h"
+#include "common/ScratchDir.h"
 #include "puzzle/Level.h"
 #include "puzzle/LevelSet.h"
 #include "tools/support/ToolRun.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <ostream>
+#include <regex>
 #include <string>
 
 // The fixture graded.txt holds four levels whose measures are worked out by hand:
@@ -40,6 +42,9 @@ struct Expected {
     int dead;
     bool turns;
     int templatesInEvery; // bit t: template t + 1
+    long routes;
+    long tileable;
+    long long packings;   // -1: not counted by hand
 };
 
 void PrintTo(const Expected& e, std::ostream* out)
@@ -72,16 +77,26 @@ TEST_P(GradeFixtures, MeasuresMatchTheHandCount)
     if (e.templatesInEvery >= 0) {
         EXPECT_EQ(r.templatesInEvery, e.templatesInEvery);
     }
+    EXPECT_EQ(r.routes, e.routes);
+    EXPECT_TRUE(r.routesExact);
+    EXPECT_EQ(r.tileableRoutes, e.tileable);
+    if (e.packings >= 0) {
+        EXPECT_EQ(r.packings, e.packings);
+        EXPECT_TRUE(r.firstFitCuts);
+        EXPECT_DOUBLE_EQ(r.cuttingShare, 1);
+    }
     EXPECT_EQ(r.grade, Grader::difficulty(r));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     HandCounted, GradeFixtures,
-    ::testing::Values(Expected{"corridor", 1, 1, 1, 1, 0, 2, 0, 0, false, 1 << 0},
-                      Expected{"pockets", 2, 2, 2, 4, 0, 9, 1, 0, true, 0},
-                      Expected{"deadChamber", 3, 1, 1, 1, 0, 4, 2, 2, false, 1 << 0},
+    // One straight piece packs 38 ways: 7 places along each of the block's 4 rows, 1 down each of
+    // its 10 columns; any order and place cuts it.
+    ::testing::Values(Expected{"corridor", 1, 1, 1, 1, 0, 2, 0, 0, false, 1 << 0, 1, 1, 38},
+                      Expected{"pockets", 2, 2, 2, 4, 0, 9, 1, 0, true, 0, 1, 1, -1},
+                      Expected{"deadChamber", 3, 1, 1, 1, 0, 4, 2, 2, false, 1 << 0, 1, 1, 38},
                       // Which templates the ten take is the solver's to find; not counted here.
-                      Expected{"blockBinds", 4, 10, 9, 1, 0, 38, 0, 0, true, -1}),
+                      Expected{"blockBinds", 4, 10, 9, 1, 0, 38, 0, 0, true, -1, 1, 1, -1}),
     [](const ::testing::TestParamInfo<Expected>& info) { return std::string(info.param.name); });
 
 struct FormulaCase {
@@ -90,17 +105,31 @@ struct FormulaCase {
     int grade;
 };
 
-Grader::Report measured(int pieces, long solutions, long oneMore, long nodes, int decoys, bool binds, bool turns)
+Grader::Report measured(int pieces, long solutions, long oneMore, int decoys, bool binds, bool turns)
 {
     Grader::Report r;
     r.solvable = true;
     r.pieces = pieces;
     r.solutions = solutions;
     r.solutionsOneMore = oneMore;
-    r.nodes = nodes;
+    r.nodes = 1000;
     r.decoys = decoys;
     r.blockBinds = binds;
     r.turnsNeeded = turns;
+    r.routes = 1;
+    r.tileableRoutes = 1;
+    r.packings = 1000000;
+    return r;
+}
+
+// The same, with the route and the block measured too.
+Grader::Report measured(Grader::Report r, long routes, long tileable, long long packings, double share, bool firstFit)
+{
+    r.routes = routes;
+    r.tileableRoutes = tileable;
+    r.packings = packings;
+    r.cuttingShare = share;
+    r.firstFitCuts = firstFit;
     return r;
 }
 
@@ -116,24 +145,56 @@ TEST_P(GradeFormula, FoldsTheMeasuresAsTheHelpSays)
     EXPECT_EQ(Grader::difficulty(GetParam().report), GetParam().grade);
 }
 
-// pieces x (1 + (2 - log10 ways) / 4) + log10 nodes + decoys / 8 + 2 binds + 1 turns - 1.
+// pieces + (2 - log10 ways) / 2 + log2 (routes / tileable routes) + 2 log10 (1 / share) + 1 first
+// fit fails + 2 max(0, 1 - log10 packings / pieces) + decoys / 8 + 2 binds + 1 turns - 1.
 INSTANTIATE_TEST_SUITE_P(
     WorkedOut, GradeFormula,
     ::testing::Values(
-        // 1 x 1.5 + 0.30 - 1 = 0.80
-        FormulaCase{"onePieceOneWay", measured(1, 1, 0, 2, 0, false, false), 1},
-        // 10 x 1.5 + 2 + 2 + 1 - 1 = 19
-        FormulaCase{"tenPiecesBound", measured(10, 1, 0, 100, 0, true, true), 19},
-        // 100 ways leave no tightness: 4 + 3 + 2 + 1 - 1 = 9
-        FormulaCase{"hundredWays", measured(4, 10, 90, 1000, 16, false, true), 9},
-        // Past 100 ways counts as 100.
-        FormulaCase{"manyWays", measured(4, 1000, 1000, 1000, 16, false, true), 9},
-        // 10 ways: 6 x 1.25 + 1 + 0.5 + 1 - 1 = 9
-        FormulaCase{"tenWays", measured(6, 4, 6, 10, 4, false, true), 9},
+        // 1 + 1 - 1 = 1: 38 packings are more than enough for one piece.
+        FormulaCase{"onePieceOneWay", measured(measured(1, 1, 0, 0, false, false), 1, 1, 38, 1, true), 1},
+        // 10 + 1 + 8 (a share under 1 in 10,000 counts as that) + 1 + 2 x 0.9 + 2 + 1 - 1 = 23.8
+        FormulaCase{"tenPiecesBound", measured(measured(10, 1, 0, 0, true, true), 1, 1, 10, 1e-5, false), 24},
+        // Two routes of eight tile: 4 + 0 + 2 + 2 (one in ten) + 0 + 2 + 1 - 1 = 10
+        FormulaCase{"routeChoice", measured(measured(4, 10, 90, 16, false, true), 8, 2, 1000000, 0.1, true), 10},
+        // Past 100 ways counts as 100: the same 10.
+        FormulaCase{"manyWays", measured(measured(4, 1000, 1000, 16, false, true), 8, 2, 1000000, 0.1, true), 10},
+        // 10 ways: 6 + 0.5 + 0 + 4 + 1 + 2 x (1 - 3 / 6) + 0.5 - 1 = 12
+        FormulaCase{"tenWays", measured(measured(6, 4, 6, 4, false, false), 3, 3, 1000, 0.01, false), 12},
+        // A route search cut short leaves none proved tileable: counted as one of the two, 1 + 1 + 1 - 1.
+        FormulaCase{"noneProvedTileable", measured(measured(1, 1, 0, 0, false, false), 2, 0, 38, 1, true), 2},
         // 1 + 0 + 0 - 1 = 0, but a grade is at least 1.
-        FormulaCase{"atLeastOne", measured(1, 100, 0, 1, 0, false, false), 1},
+        FormulaCase{"atLeastOne", measured(1, 100, 0, 0, false, false), 1},
         FormulaCase{"unsolvable", Grader::Report{}, 0}),
     [](const ::testing::TestParamInfo<FormulaCase>& info) { return std::string(info.param.name); });
+
+// A ring of one-wide corridors: along the top row from the start to the end in 16 squares (four
+// straight pieces), or down, along the bottom and up again in 46, more than the block's 40 cells.
+// Two routes, one of them tileable.
+TEST(Grader, RouteChoiceCountsRoutesAndWhichTile)
+{
+    Seams::noWindowRecordsOnly = true;
+    LevelSet set(fixture("two-routes.txt").c_str());
+    ASSERT_EQ(set.count(), 1);
+    const Grader::Report r = Grader().grade(MazeModel::of(*set.levels[0]));
+    ASSERT_TRUE(r.solvable);
+    EXPECT_EQ(r.pieces, 4);
+    EXPECT_EQ(r.routes, 2);
+    EXPECT_TRUE(r.routesExact);
+    EXPECT_EQ(r.tileableRoutes, 1);
+    EXPECT_TRUE(r.tileableExact);
+    for (const Grader::Term& term : Grader::terms) {
+        if (std::string(term.name) == "routes")
+            EXPECT_DOUBLE_EQ(term.value(r), 1.0); // one bit of choice
+    }
+    EXPECT_TRUE(r.firstFitCuts);
+
+    // With room for one route only, the other is not looked at, and the count says "at least".
+    Grader capped;
+    capped.routeCap = 1;
+    const Grader::Report c = capped.grade(MazeModel::of(*set.levels[0]));
+    EXPECT_EQ(c.routes, 1);
+    EXPECT_FALSE(c.routesExact);
+}
 
 TEST(Grader, LimitsAreSaidNotGuessed)
 {
@@ -176,14 +237,30 @@ TEST(GradeCommand, OneLinePerLevelNamingFileLineAndLevel)
     const std::string file = fixture("graded.txt");
     const ToolRun run = tool("grade " + file);
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find(file + ":4: level 1: grade 1: 5 x 5, fewest 1 piece; 1 solution, 0 with 2 pieces; "
-                                     "0 decoys, 0 dead squares; no quarter turn needed; every solution uses template 1; "),
+    EXPECT_NE(run.output.find(file + ":4: level 1: grade 1 = pieces 1 + ways 1 + routes 0 + cutting 0 + first-fit 0 + "
+                                     "packing 0 + decoys 0 + binds 0 + turns 0 - base 1: 5 x 5, fewest 1 piece; "
+                                     "1 solution, 0 with 2 pieces; 0 decoys, 0 dead squares; 1 route, 1 tileable; "
+                                     "38 packings in the block, first-fit cutting works, 100% of careless cutting "
+                                     "orders work; no quarter turn needed; every solution uses template 1; "),
               std::string::npos)
         << run.output;
-    EXPECT_NE(run.output.find(":18: level 3: grade 1: 5 x 5, fewest 1 piece; 1 solution, 0 with 2 pieces; 2 decoys, "
-                              "2 dead squares"),
+    EXPECT_NE(run.output.find(":18: level 3: grade 1 = pieces 1 + ways 1 + routes 0 + cutting 0 + first-fit 0 + packing 0 "
+                              "+ decoys 0.25 + binds 0 + turns 0 - base 1: 5 x 5, fewest 1 piece; 1 solution, 0 with 2 "
+                              "pieces; 2 decoys, 2 dead squares"),
               std::string::npos)
         << run.output;
+    // The terms printed beside each grade add up to it.
+    const std::regex graded(R"(: grade (\d+) = ([^:]+):)");
+    int lines = 0;
+    for (std::sregex_iterator it(run.output.begin(), run.output.end(), graded), end; it != end; ++it, ++lines) {
+        const std::string terms = (*it)[2];
+        const std::regex term(R"(([+-]?) ?[a-z-]+ ([0-9.]+))");
+        double sum = 0;
+        for (std::sregex_iterator t(terms.begin(), terms.end(), term), tend; t != tend; ++t)
+            sum += ((*t)[1] == "-" ? -1 : 1) * std::stod((*t)[2]);
+        EXPECT_NEAR(sum, std::stod((*it)[1]), 0.5 + 0.01 * Grader::terms.size()) << terms;
+    }
+    EXPECT_EQ(lines, 4) << run.output;
     EXPECT_NE(run.output.find(":25: level 4: grade "), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("fewest 10 pieces (9 without the block: the block binds); 1 solution"), std::string::npos)
         << run.output;
@@ -191,8 +268,9 @@ TEST(GradeCommand, OneLinePerLevelNamingFileLineAndLevel)
 
     const ToolRun one = tool("grade " + file + " 2");
     EXPECT_EQ(one.status, 0);
-    EXPECT_NE(one.output.find(":11: level 2: grade 3: 5 x 5, fewest 2 pieces; 4 solutions, 0 with 3 pieces; 1 decoy, "
-                              "0 dead squares; quarter turns needed; "),
+    EXPECT_NE(one.output.find(":11: level 2: grade 3 = pieces 2 + ways 0.7 + routes 0 + cutting 0 + first-fit 0 + "
+                              "packing 0 + decoys 0.12 + binds 0 + turns 1 - base 1: 5 x 5, fewest 2 pieces; 4 solutions, "
+                              "0 with 3 pieces; 1 decoy, 0 dead squares; 1 route, 1 tileable; "),
               std::string::npos)
         << one.output;
     EXPECT_EQ(std::count(one.output.begin(), one.output.end(), '\n'), 1) << one.output;
@@ -242,14 +320,79 @@ TEST(GradeCommand, JsonHoldsTheSameMeasures)
         "import json,sys; d=json.load(sys.stdin); print(len(d['levels']), d['file'] == sys.argv[1]); "
         "[print(l['level'], l['line'], l['pieces'], l['piecesWithoutBlock'], l['blockBinds'], l['solutions'], "
         "l['solutionsWithOneMore'], l['decoys'], l['deadSquares'], l['turnsNeeded'], "
-        "l['templatesInEvery'] if l['level'] < 4 else '-', type(l['grade']) is int) for l in d['levels']]";
+        "l['templatesInEvery'] if l['level'] < 4 else '-', type(l['grade']) is int, l['routes'], l['tileableRoutes'], "
+        "l['packings'] if l['level'] in (1, 3) else '-', round(sum(l['terms'])) == l['grade']) for l in d['levels']]";
     ToolRun parsed = shell("\"$TOOL\" grade --json " + file + " 2>/dev/null | python3 -c \"" + script + "\" " + file + " 2>&1");
     ASSERT_EQ(parsed.status, 0) << parsed.output;
     EXPECT_EQ(parsed.output, "4 True\n"
-                             "1 4 1 1 False 1 0 0 0 False [1] True\n"
-                             "2 11 2 2 False 4 0 1 0 True [] True\n"
-                             "3 18 1 1 False 1 0 2 2 False [1] True\n"
-                             "4 25 10 9 True 1 0 0 0 True - True\n");
+                             "1 4 1 1 False 1 0 0 0 False [1] True 1 1 38 True\n"
+                             "2 11 2 2 False 4 0 1 0 True [] True 1 1 - True\n"
+                             "3 18 1 1 False 1 0 2 2 False [1] True 1 1 38 True\n"
+                             "4 25 10 9 True 1 0 0 0 True - True 1 1 - True\n");
+}
+
+TEST(GradeCommand, TableGivesEachLevelsFiguresInOneRow)
+{
+    const std::string file = fixture("graded.txt");
+    const ToolRun run = shell("\"$TOOL\" grade --table " + file + " 2>&1");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.rfind("| Level | Size | Cell | Fewest pieces | Solutions | Routes | Grade | First-fit cutting | "
+                               "Careless cutting works |\n|---|---|---|---|---|---|---|---|---|\n",
+                               0),
+              0u)
+        << run.output;
+    // The maze area is 240 wide: five columns of 48.
+    EXPECT_NE(run.output.find("\n| 1 | 5 x 5 | 48 | 1 | 1 | 1, 1 tileable | 1 = pieces 1 + ways 1 + routes 0 + "
+                              "cutting 0 + first-fit 0 + packing 0 + decoys 0 + binds 0 + turns 0 - base 1 | works | 100% |\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("\n| 4 | 8 x 8 | 30 | 10 | 1 | 1, 1 tileable | 24 = "), std::string::npos) << run.output;
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 6) << run.output;
+
+    const ToolRun both = tool("grade --json --table " + file);
+    EXPECT_EQ(both.status, 2);
+    EXPECT_NE(both.output.find("--json and --table are two ways to print; choose one"), std::string::npos) << both.output;
+}
+
+} // namespace
+
+namespace {
+
+// Lines trimmed, runs of spaces made one, the manual's escaped minus and the README's code marks
+// dropped: what a reader sees of the text.
+std::string asRead(std::string text)
+{
+    for (size_t at; (at = text.find("\\-")) != std::string::npos;)
+        text.replace(at, 2, "-");
+    std::string out;
+    bool space = false;
+    for (char c : text) {
+        if (c == '`')
+            continue;
+        if (c == ' ' || c == '\n' || c == '\t') {
+            space = !out.empty();
+            continue;
+        }
+        if (space)
+            out += ' ';
+        space = false;
+        out += c;
+    }
+    return out;
+}
+
+TEST(GradeFormulaText, TheHelpTheReadmeAndTheManualStateOneFormula)
+{
+    const std::string formula = Grader::formula();
+    const std::string terms = asRead(formula.substr(0, formula.find(",\n") + 1));
+    const std::string notes = asRead(Grader::termNotes);
+    const ToolRun help = tool("--help");
+    EXPECT_NE(help.output.find(formula), std::string::npos) << help.output;
+    const std::string readme = asRead(GameSession::readFile(std::string(ORVANDEL_SOURCE_DIR) + "/README.md"));
+    EXPECT_NE(readme.find(terms + " " + notes), std::string::npos) << terms << "\n" << notes;
+    const std::string manual =
+        asRead(GameSession::readFile(std::string(ORVANDEL_SOURCE_DIR) + "/packaging/orvandel-levels.6.in"));
+    EXPECT_NE(manual.find(terms), std::string::npos) << terms;
 }
 
 } // namespace

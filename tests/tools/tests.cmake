@@ -21,4 +21,8 @@ if(ORVANDEL_SYSTEM_PYTHON AND NOT ORVANDEL_SANITIZE)
   add_test(NAME content_pictures_match COMMAND ${ORVANDEL_SYSTEM_PYTHON} ${CMAKE_SOURCE_DIR}/tools/art/make_art.py --check)
   add_test(NAME content_sounds_match COMMAND ${ORVANDEL_SYSTEM_PYTHON} ${CMAKE_SOURCE_DIR}/tools/sounds/make_sounds.py --check)
   set_tests_properties(content_pictures_match content_sounds_match PROPERTIES LABELS "tools" TIMEOUT 300)
+  # The grade ranks levels as a person's trial and error does, measured by a script of its own.
+  add_test(NAME grade_agrees_with_effort COMMAND ${ORVANDEL_SYSTEM_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/tools/effort.py
+           ${CMAKE_CURRENT_SOURCE_DIR}/tools/fixtures/effort-ladder.txt --tool $<TARGET_FILE:orvandel-levels> --at-least 0.75)
+  set_tests_properties(grade_agrees_with_effort PROPERTIES LABELS "tools" TIMEOUT 300)
 endif()

@@ -1,5 +1,7 @@
 #include "BlockPacker.h"
 
+#include <algorithm>
+
 BlockPacker::BlockPacker(const PieceCatalog& catalog, int columns, int rows)
     : columns(columns), rows(rows), catalog(catalog)
 {
@@ -95,4 +97,232 @@ bool BlockPacker::search(uint64_t used, int remaining[PieceCatalog::templates], 
         return true;
     deadEnds.insert(state);
     return false;
+}
+
+long long BlockPacker::count(const int counts[PieceCatalog::templates], long long cap)
+{
+    int remaining[PieceCatalog::templates];
+    int pieces = 0;
+    for (int t = 0; t < PieceCatalog::templates; ++t) {
+        if (counts[t] < 0 || counts[t] > 15)
+            return 0;
+        remaining[t] = counts[t];
+        pieces += counts[t];
+    }
+    const int holes = columns * rows - 4 * pieces;
+    if (holes < 0 || columns * rows > 64)
+        return 0;
+    counted.clear();
+    return countFrom(0, remaining, holes, cap);
+}
+
+long long BlockPacker::countFrom(uint64_t used, int remaining[PieceCatalog::templates], int holes, long long cap)
+{
+    int left = 0;
+    for (int t = 0; t < PieceCatalog::templates; ++t)
+        left += remaining[t];
+    if (left == 0)
+        return 1;
+    const int cellCount = columns * rows;
+    int first = 0;
+    while (first < cellCount && (used >> first & 1))
+        ++first;
+    if (first == cellCount)
+        return 0;
+    const State state{used, key(remaining)};
+    const auto found = counted.find(state);
+    if (found != counted.end())
+        return found->second;
+
+    // As in search(): the first free slot is the first cell of a piece or a hole, so each filling
+    // is met once.
+    long long ways = 0;
+    const int column = first / rows;
+    const int row = first % rows;
+    for (const PieceCatalog::Orientation& o : catalog.orientations()) {
+        if (remaining[o.templateIndex] == 0 || ways >= cap)
+            continue;
+        const int baseColumn = column - o.cells[0].column;
+        const int baseRow = row - o.cells[0].row;
+        uint64_t bits = 0;
+        bool ok = true;
+        for (const PieceCatalog::Cell& c : o.cells) {
+            const int cc = baseColumn + c.column;
+            const int rr = baseRow + c.row;
+            ok = ok && cc >= 0 && cc < columns && rr >= 0 && rr < rows;
+            if (ok)
+                bits |= uint64_t(1) << (cc * rows + rr);
+        }
+        if (!ok || (bits & used))
+            continue;
+        --remaining[o.templateIndex];
+        ways = std::min(cap, ways + countFrom(used | bits, remaining, holes, cap));
+        ++remaining[o.templateIndex];
+    }
+    if (holes > 0 && ways < cap)
+        ways = std::min(cap, ways + countFrom(used | (uint64_t(1) << first), remaining, holes - 1, cap));
+    counted.emplace(state, ways);
+    return ways;
+}
+
+std::vector<uint64_t> BlockPacker::placesOf(int templateIndex) const
+{
+    std::vector<uint64_t> places;
+    for (const PieceCatalog::Orientation& o : catalog.orientations()) {
+        if (o.templateIndex != templateIndex)
+            continue;
+        for (int bc = 0; bc + o.columns <= columns; ++bc) {
+            for (int br = 0; br + o.rows <= rows; ++br) {
+                uint64_t bits = 0;
+                for (const PieceCatalog::Cell& c : o.cells)
+                    bits |= uint64_t(1) << ((bc + c.column) * rows + br + c.row);
+                places.push_back(bits);
+            }
+        }
+    }
+    return places;
+}
+
+bool BlockPacker::firstFit(const std::vector<int>& templatesInOrder) const
+{
+    if (columns * rows > 64)
+        return false;
+    uint64_t used = 0;
+    for (int t : templatesInOrder) {
+        bool cut = false;
+        for (int first = 0; first < columns * rows && !cut; ++first) {
+            if (used >> first & 1)
+                continue;
+            for (const PieceCatalog::Orientation& o : catalog.orientations()) {
+                if (o.templateIndex != t)
+                    continue;
+                const int baseColumn = first / rows - o.cells[0].column;
+                const int baseRow = first % rows - o.cells[0].row;
+                uint64_t bits = 0;
+                bool ok = true;
+                for (const PieceCatalog::Cell& c : o.cells) {
+                    const int cc = baseColumn + c.column;
+                    const int rr = baseRow + c.row;
+                    ok = ok && cc >= 0 && cc < columns && rr >= 0 && rr < rows;
+                    if (ok)
+                        bits |= uint64_t(1) << (cc * rows + rr);
+                }
+                if (ok && !(bits & used)) {
+                    used |= bits;
+                    cut = true;
+                    break;
+                }
+            }
+        }
+        if (!cut)
+            return false;
+    }
+    return true;
+}
+
+double BlockPacker::carelessShare(const int counts[PieceCatalog::templates], int trials, uint64_t seed) const
+{
+    if (columns * rows > 64 || trials <= 0)
+        return 0;
+    std::vector<std::vector<uint64_t>> places(PieceCatalog::templates);
+    int pieces = 0;
+    for (int t = 0; t < PieceCatalog::templates; ++t) {
+        if (counts[t] > 0)
+            places[static_cast<size_t>(t)] = placesOf(t);
+        pieces += std::max(0, counts[t]);
+    }
+    // splitmix64: the same figures on every machine and library.
+    uint64_t state = seed;
+    auto next = [&state](uint64_t below) {
+        uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return (z ^ (z >> 31)) % below;
+    };
+    int worked = 0;
+    std::vector<int> needed;
+    std::vector<uint64_t> fitting;
+    for (int trial = 0; trial < trials; ++trial) {
+        needed.clear();
+        for (int t = 0; t < PieceCatalog::templates; ++t)
+            needed.insert(needed.end(), static_cast<size_t>(std::max(0, counts[t])), t);
+        uint64_t used = 0;
+        bool stuck = false;
+        for (int cut = 0; cut < pieces && !stuck; ++cut) {
+            const size_t pick = static_cast<size_t>(next(needed.size()));
+            const int t = needed[pick];
+            needed.erase(needed.begin() + static_cast<long>(pick));
+            fitting.clear();
+            for (uint64_t bits : places[static_cast<size_t>(t)])
+                if (!(bits & used))
+                    fitting.push_back(bits);
+            stuck = fitting.empty();
+            if (!stuck)
+                used |= fitting[static_cast<size_t>(next(fitting.size()))];
+        }
+        worked += !stuck;
+    }
+    return static_cast<double>(worked) / trials;
+}
+
+bool BlockPacker::exactCarelessShare(const int counts[PieceCatalog::templates], long stateCap, double& share)
+{
+    share = 0;
+    if (columns * rows > 64)
+        return true;
+    std::vector<std::vector<uint64_t>> places(PieceCatalog::templates);
+    int remaining[PieceCatalog::templates];
+    for (int t = 0; t < PieceCatalog::templates; ++t) {
+        remaining[t] = std::max(0, std::min(15, counts[t]));
+        if (remaining[t] > 0)
+            places[static_cast<size_t>(t)] = placesOf(t);
+    }
+    shares.clear();
+    tooMany = false;
+    share = shareFrom(0, remaining, places, stateCap);
+    shares.clear();
+    return !tooMany;
+}
+
+double BlockPacker::shareFrom(uint64_t used, int remaining[PieceCatalog::templates],
+                              const std::vector<std::vector<uint64_t>>& places, long stateCap)
+{
+    int left = 0;
+    for (int t = 0; t < PieceCatalog::templates; ++t)
+        left += remaining[t];
+    if (left == 0)
+        return 1;
+    if (tooMany)
+        return 0;
+    const State state{used, key(remaining)};
+    const auto found = shares.find(state);
+    if (found != shares.end())
+        return found->second;
+    // A block that can no longer supply the rest, in any order, is lost whatever comes next.
+    int free = 0;
+    for (int slot = 0; slot < columns * rows; ++slot)
+        free += !(used >> slot & 1);
+    std::vector<Cut> unused;
+    double share = 0;
+    if (free >= 4 * left && search(used, remaining, free - 4 * left, &unused)) {
+        for (int t = 0; t < PieceCatalog::templates; ++t) {
+            if (remaining[t] == 0)
+                continue;
+            double sum = 0;
+            int fitting = 0;
+            for (uint64_t bits : places[static_cast<size_t>(t)]) {
+                if (bits & used)
+                    continue;
+                ++fitting;
+                --remaining[t];
+                sum += shareFrom(used | bits, remaining, places, stateCap);
+                ++remaining[t];
+            }
+            if (fitting > 0)
+                share += static_cast<double>(remaining[t]) / left * sum / fitting;
+        }
+    }
+    tooMany = tooMany || static_cast<long>(shares.size()) >= stateCap;
+    shares.emplace(state, share);
+    return share;
 }

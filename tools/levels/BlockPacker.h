@@ -26,10 +26,32 @@ public:
     // One packing of the counts into the block, or false when there is none.
     bool pack(const int counts[PieceCatalog::templates], std::vector<Cut>& cuts);
 
+    // The distinct ways the counts fill the block (pieces of one template are alike; the cells
+    // left over are holes), counted up to cap.
+    long long count(const int counts[PieceCatalog::templates], long long cap);
+
+    // Whether cutting these templates one after another, each at the first place it fits, cuts
+    // them all. The first place: the first free slot in column order (from the left, each column
+    // from the top) that some turn of the template can take as its first cell, the least turn first.
+    bool firstFit(const std::vector<int>& templatesInOrder) const;
+
+    // The share of careless cutting orders that cut every piece: the next piece is any one still
+    // needed, cut at any place and turn it fits, each alike, over this many trials. The same seed
+    // gives the same share.
+    double carelessShare(const int counts[PieceCatalog::templates], int trials, uint64_t seed) const;
+    // The same share worked out exactly, when the block is tight enough for that: false when it
+    // would take more than stateCap states of the block.
+    bool exactCarelessShare(const int counts[PieceCatalog::templates], long stateCap, double& share);
+
     int columns;
     int rows;
 
 private:
+    // Every place and turn of one template in the empty block, as slot bits.
+    std::vector<uint64_t> placesOf(int templateIndex) const;
+    double shareFrom(uint64_t used, int remaining[PieceCatalog::templates], const std::vector<std::vector<uint64_t>>& places,
+                     long stateCap);
+    long long countFrom(uint64_t used, int remaining[PieceCatalog::templates], int holes, long long cap);
     static uint32_t key(const int counts[PieceCatalog::templates]);
     bool search(uint64_t used, int remaining[PieceCatalog::templates], int holes, std::vector<Cut>* cuts);
 
@@ -45,4 +67,8 @@ private:
     };
     // States already shown to lead nowhere; they do not depend on the count set searched.
     std::unordered_set<State, StateHash> deadEnds;
+    std::unordered_map<State, long long, StateHash> counted; // for count(), per state below its cap
+    std::unordered_map<State, double, StateHash> shares;     // for exactCarelessShare()
+    bool tooMany = false;
+
 };

@@ -8,6 +8,7 @@
 #include "puzzle/Level.h"
 #include "puzzle/LevelSet.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +51,61 @@ std::string jsonString(const std::string& text)
     return quoted + "\"";
 }
 
+std::string decimal(double value, int places)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", places, value);
+    return text;
+}
+
+// Each term's value, in the formula's order, to two places.
+std::string termValues(const Grader::Report& r)
+{
+    std::string text;
+    for (const Grader::Term& term : Grader::terms)
+        text += (text.empty() ? "" : ", ") + decimal(term.value(r), 2);
+    return text;
+}
+
+// At most two places, no trailing zeros: "7", "0.55", "1.2".
+std::string shortNumber(double value)
+{
+    std::string text = decimal(value, 2);
+    while (text.find('.') != std::string::npos && (text.back() == '0' || text.back() == '.'))
+        text.pop_back();
+    return text == "-0" ? "0" : text;
+}
+
+// "pieces 7 + ways 0.55 + ... - base 1": the grade's terms by name, as they add up.
+std::string namedTerms(const Grader::Report& r)
+{
+    std::string text;
+    for (const Grader::Term& term : Grader::terms) {
+        const double value = term.value(r);
+        const bool minus = term.sign == '-';
+        if (!text.empty())
+            text += minus ? " - " : " + ";
+        text += std::string(term.name) + " " + shortNumber(minus ? -value : value);
+    }
+    return text;
+}
+
+// The share as a person reads it: "24%", "0.09%", "under 0.01%".
+std::string percent(double share)
+{
+    if (share >= 1)
+        return "100%";
+    if (share < 1e-4)
+        return "under 0.01%";
+    return shortNumber(share >= 0.1 ? std::round(share * 100) : share * 100) + "%";
+}
+
+std::string routeWords(const Grader::Report& r)
+{
+    return std::string(r.routesExact ? "" : "at least ") + plural(r.routes, "route") + ", " +
+           (r.tileableExact ? "" : "at least ") + std::to_string(r.tileableRoutes) + " tileable";
+}
+
 } // namespace
 
 GradeCommand::GradeCommand(std::FILE* out, std::FILE* complaints) : out(out), complaints(complaints) {}
@@ -88,7 +144,11 @@ std::string GradeCommand::jsonObject(const Level& level, const Grader::Report& r
            ", \"decoysAtMost\": " + truth(!r.decoysExact) + ", \"deadSquares\": " + std::to_string(r.deadSquares) +
            ", \"turnsNeeded\": " + truth(r.turnsNeeded) + ", \"templatesInEvery\": [" +
            templateList(r.templatesInEvery, true) + "], \"nodes\": " + std::to_string(r.nodes) +
-           ", \"complete\": " + truth(r.complete) + "}";
+           ", \"routes\": " + std::to_string(r.routes) + ", \"routesAtLeast\": " + truth(!r.routesExact) +
+           ", \"tileableRoutes\": " + std::to_string(r.tileableRoutes) +
+           ", \"packings\": " + std::to_string(r.packings) + ", \"packingsAtLeast\": " + truth(!r.packingsExact) +
+           ", \"firstFitCuts\": " + truth(r.firstFitCuts) + ", \"cuttingShare\": " + decimal(r.cuttingShare, 6) +
+           ", \"terms\": [" + termValues(r) + "]" + ", \"complete\": " + truth(r.complete) + "}";
 }
 
 std::string GradeCommand::textLine(const char* path, const Level& level, const Grader::Report& r, const std::string& why)
@@ -96,14 +156,19 @@ std::string GradeCommand::textLine(const char* path, const Level& level, const G
     const std::string at = levelAt(path, level) + ": ";
     if (!why.empty())
         return at + "error: " + why;
-    std::string text = at + "grade " + std::to_string(r.grade) + ": " + std::to_string(level.columns) + " x " +
-                       std::to_string(level.rows) + ", fewest " + plural(r.pieces, "piece");
+    std::string text = at + "grade " + std::to_string(r.grade) + " = " + namedTerms(r) + ": " +
+                       std::to_string(level.columns) + " x " + std::to_string(level.rows) + ", fewest " +
+                       plural(r.pieces, "piece");
     text += r.blockBinds ? " (" + std::to_string(r.piecesWithoutBlock) + " without the block: the block binds)" : "";
     text += "; " + std::string(r.solutionsExact ? "" : "at least ") + plural(r.solutions, "solution") +
             ", " + (r.solutionsOneMoreExact ? "" : "at least ") + std::to_string(r.solutionsOneMore) + " with " +
             plural(r.pieces + 1, "piece");
     text += "; " + std::string(r.decoysExact ? "" : "at most ") + plural(r.decoys, "decoy") + ", " +
             plural(r.deadSquares, "dead square");
+    text += "; " + routeWords(r);
+    text += "; " + std::string(r.packingsExact ? "" : "at least ") + plural(static_cast<long>(r.packings), "packing") +
+            " in the block, first-fit cutting " + (r.firstFitCuts ? "works" : "fails") + ", " +
+            percent(r.cuttingShare) + " of careless cutting orders work";
     text += r.turnsNeeded ? "; quarter turns needed" : "; no quarter turn needed";
     if (r.templatesInEvery)
         text += std::string("; every solution uses template") + (r.templatesInEvery & (r.templatesInEvery - 1) ? "s " : " ") +
@@ -114,20 +179,35 @@ std::string GradeCommand::textLine(const char* path, const Level& level, const G
     return text;
 }
 
-bool GradeCommand::gradeOne(const char* path, Level& level, bool json, std::string& text)
+std::string GradeCommand::tableRow(const Level& level, const Grader::Report& r, const std::string& why)
+{
+    const std::string size = std::to_string(level.columns) + " x " + std::to_string(level.rows);
+    std::string row = "| " + std::to_string(level.blockNumber) + " | " + size + " | " + shortNumber(level.cellSize) + " | ";
+    if (!why.empty())
+        return row + why + " | | | | | |";
+    return row + std::to_string(r.pieces) + " | " + (r.solutionsExact ? "" : "at least ") + std::to_string(r.solutions) +
+           " | " + (r.routesExact ? "" : "at least ") + std::to_string(r.routes) + ", " + std::to_string(r.tileableRoutes) +
+           " tileable | " + std::to_string(r.grade) + " = " + namedTerms(r) + " | " + (r.firstFitCuts ? "works" : "fails") +
+           " | " + percent(r.cuttingShare) + " |";
+}
+
+bool GradeCommand::gradeOne(const char* path, Level& level, Format format, std::string& text)
 {
     Grader grader;
     grader.timeLimit = timeLimit;
     const Grader::Report r = grader.grade(MazeModel::of(level));
     const std::string reason = why(level, r);
-    text = json ? jsonObject(level, r, reason) : textLine(path, level, r, reason);
+    text = format == Format::json    ? jsonObject(level, r, reason)
+           : format == Format::table ? tableRow(level, r, reason)
+                                     : textLine(path, level, r, reason);
     return reason.empty();
 }
 
-int GradeCommand::run(const char* path, int levelNumber, bool json)
+int GradeCommand::run(const char* path, int levelNumber, Format format)
 {
-    // Beside JSON, the reader's complaints go where they do not spoil it.
-    std::FILE* lines = json ? complaints : out;
+    const bool json = format == Format::json;
+    // Beside JSON or the table, the reader's complaints go where they do not spoil it.
+    std::FILE* lines = format == Format::lines ? out : complaints;
     LevelChecker reader(lines, complaints);
     std::unique_ptr<LevelSet> set(reader.read(path));
     if (!set)
@@ -140,11 +220,14 @@ int GradeCommand::run(const char* path, int levelNumber, bool json)
     bool any = false;
     if (json)
         std::fprintf(out, "{\"file\": %s, \"levels\": [", jsonString(path).c_str());
+    if (format == Format::table)
+        std::fprintf(out, "| Level | Size | Cell | Fewest pieces | Solutions | Routes | Grade | First-fit cutting | "
+                          "Careless cutting works |\n|---|---|---|---|---|---|---|---|---|\n");
     for (Level* level : set->levels) {
         if (levelNumber != 0 && level->blockNumber != levelNumber)
             continue;
         std::string text;
-        good = gradeOne(path, *level, json, text) && good;
+        good = gradeOne(path, *level, format, text) && good;
         std::fprintf(out, "%s%s%s", json && any ? ",\n  " : json ? "\n  " : "", text.c_str(), json ? "" : "\n");
         std::fflush(out);
         any = true;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <set>
 
 namespace {
@@ -56,6 +57,8 @@ public:
     void countDecoys();
     void tryUnturned();
     void findTemplatesInEvery();
+    void measureRoutes();
+    void measureBlock();
 
     Grader::Report report;
 
@@ -64,6 +67,8 @@ private:
     void limit(LevelSearch& search) const;
     void markCells(const Solver::Piece& piece, std::vector<char>& marks, char mark) const;
     void markCells(const std::vector<Solver::Piece>& pieces, std::vector<char>& marks, char mark) const;
+    // True when the level's time is spent.
+    bool outOfTime() const;
     // What a search cut short leaves unproved.
     void proved(Solver::Result result) { report.complete = report.complete && result != Solver::Result::GaveUp; }
 
@@ -75,7 +80,14 @@ private:
     Solver::Walk everySolution = Solver::Walk::all; // how the walk of them ended
     const std::chrono::steady_clock::time_point started;
     LevelSearch main; // the fewest pieces, then every solution with them and with one more
+    Solver::Solution shown; // the solution solve() found, in laying order
 };
+
+bool Grading::outOfTime() const
+{
+    return grader.timeLimit > 0 &&
+           std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() >= grader.timeLimit;
+}
 
 void Grading::limit(LevelSearch& search) const
 {
@@ -108,7 +120,7 @@ void Grading::measureSquares()
 bool Grading::findFewest()
 {
     limit(main);
-    Solver::Solution solution;
+    Solver::Solution& solution = shown;
     const Solver::Result result = main.solver.solve(solution);
     report.nodes = main.solver.nodes;
     if (result != Solver::Result::Solved) {
@@ -191,7 +203,7 @@ void Grading::countDecoys()
         }
         LevelSearch one(maze);
         limit(one);
-        one.solver.required = q;
+        one.solver.required = {q};
         const Solver::Result r = one.anyWith(fewest);
         report.decoys += r != Solver::Result::Solved;
         report.decoysExact = report.decoysExact && r != Solver::Result::GaveUp;
@@ -221,29 +233,144 @@ void Grading::findTemplatesInEvery()
     }
 }
 
-// Ways to win with the fewest pieces or one more, counted from 1 to 100: a level that can be won
-// one way only is tighter, and tightness weighs more the more pieces there are to lay.
-double piecesByTightness(const Grader::Report& r)
+void Grading::measureRoutes()
+{
+    // Every simple path by depth first, each square once on a path; a route ends at the end.
+    std::vector<int> path;
+    std::vector<char> onPath(static_cast<size_t>(squares), 0);
+    std::vector<std::vector<int>> found;
+    long steps = 0;
+    bool cut = false;
+    auto exits = [&](int u, std::vector<int>& next) {
+        next.clear();
+        const int walls = maze::wallsThatStopThePath(maze.kinds[static_cast<size_t>(u)]);
+        for (const maze::Step& step : maze::neighbours) {
+            const int c = u / maze.rows + step.columns;
+            const int r = u % maze.rows + step.rows;
+            if (!(walls & step.wall) && c >= 0 && c < maze.columns && r >= 0 && r < maze.rows)
+                next.push_back(c * maze.rows + r);
+        }
+    };
+    std::function<void(int)> walk = [&](int u) {
+        if (cut || static_cast<long>(found.size()) >= grader.routeCap)
+            return;
+        if ((++steps & 1023) == 0 && outOfTime()) {
+            cut = true;
+            return;
+        }
+        path.push_back(u);
+        onPath[static_cast<size_t>(u)] = 1;
+        if (u == maze.end) {
+            found.push_back(path);
+        } else {
+            std::vector<int> next;
+            exits(u, next);
+            for (int v : next)
+                if (!onPath[static_cast<size_t>(v)])
+                    walk(v);
+        }
+        onPath[static_cast<size_t>(u)] = 0;
+        path.pop_back();
+    };
+    walk(maze.start);
+    report.routes = static_cast<long>(found.size());
+    report.routesExact = !cut && report.routes < grader.routeCap;
+    report.complete = report.complete && !cut;
+    for (const std::vector<int>& route : found) {
+        LevelSearch tiling(maze);
+        limit(tiling);
+        tiling.solver.required = route;
+        // Deepening, as the fewest pieces are found: a tight budget prunes far more.
+        Solver::Result r = Solver::Result::Unsolvable;
+        for (int budget = fewest; budget <= maze.mostPieces() && r == Solver::Result::Unsolvable; ++budget)
+            r = tiling.anyWith(budget);
+        report.tileableRoutes += r == Solver::Result::Solved;
+        report.tileableExact = report.tileableExact && r != Solver::Result::GaveUp;
+        proved(r);
+    }
+}
+
+void Grading::measureBlock()
+{
+    int counts[PieceCatalog::templates] = {};
+    std::vector<int> order;
+    for (const Solver::Piece& piece : shown.pieces) {
+        ++counts[piece.templateIndex];
+        order.push_back(piece.templateIndex);
+    }
+    BlockPacker& packer = main.packer;
+    report.packings = packer.count(counts, grader.packingCap);
+    report.packingsExact = report.packings < grader.packingCap;
+    report.firstFitCuts = packer.firstFit(order);
+    // Too few trials worked for a fair share: the block is tight, and often small enough to work
+    // the share out; when it is not, ten times the trials.
+    const uint64_t seed = 0x0A5DE1u;
+    report.cuttingShare = packer.carelessShare(counts, grader.cuttingTrials, seed);
+    double exact = 0;
+    if (report.cuttingShare * grader.cuttingTrials < 50) {
+        if (packer.exactCarelessShare(counts, 100000, exact))
+            report.cuttingShare = exact;
+        else
+            report.cuttingShare = packer.carelessShare(counts, 10 * grader.cuttingTrials, seed);
+    }
+}
+
+// Ways to win with the fewest pieces or one more, counted from 1 to 100: a level won one way only
+// leaves the most to find.
+double ways(const Grader::Report& r)
 {
     const long ways = std::max(1L, std::min(r.solutions + r.solutionsOneMore, 100L));
-    const double tightness = (2 - std::log10(static_cast<double>(ways))) / 4;
-    return r.pieces * (1 + tightness);
+    return (2 - std::log10(static_cast<double>(ways))) / 2;
+}
+
+// Bits of route choice: of the simple routes, only the tileable ones win.
+double routeChoice(const Grader::Report& r)
+{
+    if (r.routes <= 1)
+        return 0;
+    return std::log2(static_cast<double>(r.routes) / static_cast<double>(std::max(1L, r.tileableRoutes)));
+}
+
+// The odds against careless cutting, counted down to 1 in 10,000.
+double cutting(const Grader::Report& r)
+{
+    return 2 * std::log10(1 / std::max(r.cuttingShare, 1e-4));
+}
+
+// Few ways for each piece to fill the block: a packing to plan before the first cut.
+double packing(const Grader::Report& r)
+{
+    if (r.pieces == 0)
+        return 0;
+    const double ways = static_cast<double>(std::max(1LL, r.packings));
+    return 2 * std::max(0.0, 1 - std::log10(ways) / r.pieces);
 }
 
 } // namespace
 
 const std::vector<Grader::Term> Grader::terms = {
-    {'+', "pieces x (1 + (2 - log10 ways) / 4)", piecesByTightness},
-    {'+', "log10 nodes", [](const Report& r) { return std::log10(static_cast<double>(std::max(1L, r.nodes))); }},
-    {'+', "decoys / 8", [](const Report& r) { return r.decoys / 8.0; }},
-    {'+', "2 if the block binds", [](const Report& r) { return r.blockBinds ? 2.0 : 0.0; }},
-    {'+', "1 if a quarter turn is needed", [](const Report& r) { return r.turnsNeeded ? 1.0 : 0.0; }},
-    {'-', "1", [](const Report&) { return -1.0; }},
+    {'+', "pieces", "pieces", [](const Report& r) { return static_cast<double>(r.pieces); }},
+    {'+', "(2 - log10 ways) / 2", "ways", ways},
+    {'+', "log2 (routes / tileable routes)", "routes", routeChoice},
+    {'+', "2 x log10 (1 / cutting share)", "cutting", cutting},
+    {'+', "1 if first-fit cutting fails", "first-fit", [](const Report& r) { return r.firstFitCuts ? 0.0 : 1.0; }},
+    {'+', "2 x max(0, 1 - log10 packings / pieces)", "packing", packing},
+    {'+', "decoys / 8", "decoys", [](const Report& r) { return r.decoys / 8.0; }},
+    {'+', "2 if the block binds", "binds", [](const Report& r) { return r.blockBinds ? 2.0 : 0.0; }},
+    {'+', "1 if a quarter turn is needed", "turns", [](const Report& r) { return r.turnsNeeded ? 1.0 : 0.0; }},
+    {'-', "1", "base", [](const Report&) { return -1.0; }},
 };
 
 const char* const Grader::termNotes =
     "rounded to the nearest whole number, at least 1, where ways is the number of\n"
-    "solutions with the fewest pieces and with one more, counted from 1 to 100.";
+    "solutions with the fewest pieces and with one more, counted from 1 to 100;\n"
+    "routes are the simple start-to-end paths, counted up to 100, and tileable\n"
+    "routes those that pieces cut from one block can fill; packings are the ways\n"
+    "the pieces of the solution solve shows fill the 10 x 4 block; the cutting\n"
+    "share is the share of careless cutting orders that cut every piece (the next\n"
+    "piece any one still needed, at any place it fits), counted down to 1 in\n"
+    "10,000; first-fit cutting cuts each piece, in laying order, at the first place\n"
+    "it fits, the block read column by column from the top left.";
 
 Grader::Report Grader::grade(const MazeModel& maze) const
 {
@@ -257,6 +384,8 @@ Grader::Report Grader::grade(const MazeModel& maze) const
     grading.countDecoys();
     grading.tryUnturned();
     grading.findTemplatesInEvery();
+    grading.measureBlock();
+    grading.measureRoutes();
     grading.report.grade = difficulty(grading.report);
     return grading.report;
 }

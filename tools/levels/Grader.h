@@ -6,8 +6,9 @@
 #include <vector>
 
 // Measures how a level plays, with the solver: how few pieces it takes, in how many ways, which
-// squares lead nowhere, what the block and the quarter turns add, and how much searching it
-// takes, all folded into one difficulty grade.
+// squares lead nowhere, which routes there are to choose from and which of them tile, how tightly
+// the pieces pack into the block and how likely careless cutting is to work, what the quarter
+// turns add, all folded into one difficulty grade.
 //
 // Known limits: counts of solutions stop at solutionCap ("at least"); every search stops at
 // nodeLimit nodes, and all of a level's searches together at timeLimit seconds; a measure that hit
@@ -32,6 +33,19 @@ public:
         bool turnsNeeded = false;     // no fewest-piece solution is played without a quarter turn
         int templatesInEvery = 0;     // bit t: template t + 1 is in every fewest-piece solution
         long nodes = 0;               // nodes of the search for the fewest pieces
+        // The route: simple start-to-end paths (no square twice), counted up to routeCap, and how
+        // many of those pieces cut from one block can fill.
+        long routes = 0;
+        bool routesExact = true;      // false: at least that many
+        long tileableRoutes = 0;
+        bool tileableExact = true;    // false: some route's search was cut short
+        // The block: the ways the pieces of the solution `solve` shows fill the 10 x 4 block,
+        // counted up to packingCap; whether cutting them in laying order, each at the first place
+        // it fits, works; and the share of careless cutting orders that work.
+        long long packings = 0;
+        bool packingsExact = true;
+        bool firstFitCuts = true;
+        double cuttingShare = 1;
         // False when a limit cut some search short: the counts above say "at least" or "at most"
         // where they can, and the block, the turns and the templates claim only what was proved.
         bool complete = true;
@@ -41,10 +55,12 @@ public:
 
     Report grade(const MazeModel& maze) const;
 
-    // One term of the grade: how the help writes it (after its sign) and what it adds.
+    // One term of the grade: how the help writes it (after its sign), the one word `grade` prints
+    // beside its value, and what it adds.
     struct Term {
         char sign; // '+' or '-', as written; value already carries it
         const char* words;
+        const char* name;
         double (*value)(const Report& report);
     };
     // The grade is the sum of these, rounded to the nearest whole number, at least 1.
@@ -61,6 +77,9 @@ public:
     static int deadSquares(const MazeModel& maze);
 
     long solutionCap = 1000;
+    long routeCap = 100;
+    long long packingCap = 1000000000;
+    int cuttingTrials = 2000;
     long nodeLimit = 2000000;
     double timeLimit = 0; // seconds for one level, 0 for none
 };

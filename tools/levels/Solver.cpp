@@ -268,7 +268,7 @@ bool Solver::search(int budget)
         if (done || gaveUp)
             return done;
     }
-    if (f == required)
+    if (std::find(required.begin(), required.end(), f) != required.end())
         return false;
     forbidden[f] = 1;
     const bool done = search(budget);
@@ -291,8 +291,9 @@ void Solver::begin()
 
 bool Solver::atEnd()
 {
-    if (required >= 0 && !filled[required])
-        return false;
+    for (int square : required)
+        if (!filled[square])
+            return false;
     if (!visitor) {
         best = laid;
         return true;

@@ -48,8 +48,10 @@ public:
     // When false, any pieces up to the block's count will do, whether or not they fit in it
     // together: how the level would play with an endless supply.
     bool packing = true;
-    // A square every solution must fill, or -1: solve() and each() then pass over the others.
-    int required = -1;
+    // Squares every solution must fill (indexed as the kinds), or none: solve() and each() then
+    // pass over the others. A solution whose route reaches the end before they are all filled is
+    // passed over too.
+    std::vector<int> required;
 
     // Why the last solve found nothing, in words for the level's author.
     const char* reason() const { return why.c_str(); }

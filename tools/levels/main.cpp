@@ -25,6 +25,7 @@ constexpr int wrongUsage = 2;
 
 constexpr const char* timeLimitOption = "--time-limit";
 constexpr const char* jsonOption = "--json";
+constexpr const char* tableOption = "--table";
 
 int usageError(const std::string& message)
 {
@@ -86,6 +87,7 @@ int grade(Arguments& arguments)
     GradeCommand grader(stdout, stderr);
     LevelChecker checker(stdout);
     const bool json = arguments.flag(jsonOption);
+    const bool table = arguments.flag(tableOption);
     const int wrong = takeSolverOptions(arguments, checker);
     grader.timeLimit = checker.timeLimit;
     const std::vector<std::string>& words = arguments.rest();
@@ -97,7 +99,12 @@ int grade(Arguments& arguments)
                                         : "grade takes a level file and perhaps a level number, not " + wordCount(words));
     if (words.size() == 2 && (!wholeNumber(words[1], level) || level < 1))
         return usageError("the level must be a whole number from 1, not '" + words[1] + "'");
-    return grader.run(words[0].c_str(), static_cast<int>(level), json);
+    if (json && table)
+        return usageError(std::string(jsonOption) + " and " + tableOption + " are two ways to print; choose one");
+    const GradeCommand::Format format = json ? GradeCommand::Format::json
+                                        : table ? GradeCommand::Format::table
+                                                : GradeCommand::Format::lines;
+    return grader.run(words[0].c_str(), static_cast<int>(level), format);
 }
 
 int generate(Arguments& arguments)
@@ -120,7 +127,7 @@ const Command commands[] = {
      "report every problem of every level and the fewest pieces that solve each", {timeLimitOption}, check},
     {"solve", timeLimitWords + " FILE LEVEL",
      "show how to solve level LEVEL (counted from 1 in the file) with the fewest pieces", {timeLimitOption}, solve},
-    {"grade", "[" + std::string(jsonOption) + "] " + timeLimitWords + " FILE [LEVEL]",
+    {"grade", "[" + std::string(jsonOption) + " | " + tableOption + "] " + timeLimitWords + " FILE [LEVEL]",
      "measure every level (or one) and give it a difficulty grade", {timeLimitOption}, grade},
     {"generate", GenerateCommand::usage(), "make M new N x N levels of exactly K fewest pieces (and grade G)",
      GenerateCommand::valueOptions(), generate},
@@ -135,6 +142,7 @@ std::vector<std::pair<std::string, std::string>> optionLines()
         {std::string(timeLimitOption) + " SECONDS",
          "how long the search may take for each level (default " + std::string(timeLimit) + ")"},
         {jsonOption, "grade: the measures as JSON, one object for each level"},
+        {tableOption, "grade: a table of each level's size, cell, pieces, solutions, routes, grade"},
     };
     for (const GenerateCommand::Option& option : GenerateCommand::options())
         lines.push_back({std::string(option.name) + " " + option.value, "generate: " + option.help});
@@ -158,8 +166,9 @@ int help()
                 "the level with them and with one piece more (every piece needed), counted up to %ld; decoys,\n"
                 "open squares no fewest-piece solution fills; dead squares, open squares no route from the\n"
                 "start can reach; whether the block binds (more pieces than with an endless supply); whether\n"
-                "a quarter turn is needed; the templates every fewest-piece solution uses; the nodes of the\n"
-                "search, folded into one grade:\n%s\n"
+                "a quarter turn is needed; the templates every fewest-piece solution uses; the routes and\n"
+                "which of them tile; how the pieces pack into the block and how cutting goes; the nodes of\n"
+                "the search. Folded into one grade:\n%s\n"
                 "\nexit status: 0 when every level is good (or a solution was shown, or the levels were made),\n"
                 "1 when the file has problems, a level has no solution, no level was found within the tries\n"
                 "or the report could not be written, 2 when the command line is wrong.\n",
