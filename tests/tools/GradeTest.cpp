@@ -152,8 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // 1 + 1 - 1 = 1: 38 packings are more than enough for one piece.
         FormulaCase{"onePieceOneWay", measured(measured(1, 1, 0, 0, false, false), 1, 1, 38, 1, true), 1},
-        // 10 + 1 + 8 (a share under 1 in 10,000 counts as that) + 1 + 2 x 0.9 + 2 + 1 - 1 = 23.8
-        FormulaCase{"tenPiecesBound", measured(measured(10, 1, 0, 0, true, true), 1, 1, 10, 1e-5, false), 24},
+        // 10 + 1 + 6 (a share under 1 in 1,000 counts as that) + 1 + 2 x 0.9 + 2 + 1 - 1 = 21.8
+        FormulaCase{"tenPiecesBound", measured(measured(10, 1, 0, 0, true, true), 1, 1, 10, 1e-5, false), 22},
         // Two routes of eight tile: 4 + 0 + 2 + 2 (one in ten) + 0 + 2 + 1 - 1 = 10
         FormulaCase{"routeChoice", measured(measured(4, 10, 90, 16, false, true), 8, 2, 1000000, 0.1, true), 10},
         // Past 100 ways counts as 100: the same 10.
@@ -183,8 +183,9 @@ TEST(Grader, RouteChoiceCountsRoutesAndWhichTile)
     EXPECT_EQ(r.tileableRoutes, 1);
     EXPECT_TRUE(r.tileableExact);
     for (const Grader::Term& term : Grader::terms) {
-        if (std::string(term.name) == "routes")
+        if (std::string(term.name) == "routes") {
             EXPECT_DOUBLE_EQ(term.value(r), 1.0); // one bit of choice
+        }
     }
     EXPECT_TRUE(r.firstFitCuts);
 
@@ -346,7 +347,7 @@ TEST(GradeCommand, TableGivesEachLevelsFiguresInOneRow)
                               "cutting 0 + first-fit 0 + packing 0 + decoys 0 + binds 0 + turns 0 - base 1 | works | 100% |\n"),
               std::string::npos)
         << run.output;
-    EXPECT_NE(run.output.find("\n| 4 | 8 x 8 | 30 | 10 | 1 | 1, 1 tileable | 24 = "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("\n| 4 | 8 x 8 | 30 | 10 | 1 | 1, 1 tileable | 22 = "), std::string::npos) << run.output;
     EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 6) << run.output;
 
     const ToolRun both = tool("grade --json --table " + file);

@@ -331,10 +331,11 @@ double routeChoice(const Grader::Report& r)
     return std::log2(static_cast<double>(r.routes) / static_cast<double>(std::max(1L, r.tileableRoutes)));
 }
 
-// The odds against careless cutting, counted down to 1 in 10,000.
+// The odds against careless cutting, counted down to 1 in 1,000: past that no careless cutting
+// works in practice, and the trials cannot tell smaller shares apart well.
 double cutting(const Grader::Report& r)
 {
-    return 2 * std::log10(1 / std::max(r.cuttingShare, 1e-4));
+    return 2 * std::log10(1 / std::max(r.cuttingShare, 1e-3));
 }
 
 // Few ways for each piece to fill the block: a packing to plan before the first cut.
@@ -369,7 +370,7 @@ const char* const Grader::termNotes =
     "the pieces of the solution solve shows fill the 10 x 4 block; the cutting\n"
     "share is the share of careless cutting orders that cut every piece (the next\n"
     "piece any one still needed, at any place it fits), counted down to 1 in\n"
-    "10,000; first-fit cutting cuts each piece, in laying order, at the first place\n"
+    "1,000; first-fit cutting cuts each piece, in laying order, at the first place\n"
     "it fits, the block read column by column from the top left.";
 
 Grader::Report Grader::grade(const MazeModel& maze) const
