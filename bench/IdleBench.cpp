@@ -1,6 +1,7 @@
 // The running game left alone on the play screen: GLUT's own loop with the game's callbacks and
 // its swap interval, for a few seconds. Reports frames per second and the share of one core the
 // process used (every thread, the GL driver's included). Run it in data/ on an X display.
+#include "app/FrameLoop.h"
 #include "app/GameWindow.h"
 #include "app/GlutCallbacks.h"
 #include "app/State.h"
@@ -69,6 +70,7 @@ int main(int argc, char** argv)
     switchState(&startState);
     swapControl = GameWindow::setFixedState();
     switchState(&liveMode);
+    FrameLoop::start(swapControl != nullptr);
     glutTimerFunc(1000, startCounting, 0);
     glutTimerFunc(1000 + static_cast<unsigned>(runSeconds * 1000), report, 0);
     glutMainLoop();

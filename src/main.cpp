@@ -1,3 +1,4 @@
+#include "app/FrameLoop.h"
 #include "app/GameWindow.h"
 #include "app/State.h"
 #include "screens/Screens.h"
@@ -10,7 +11,7 @@ int main(int argc, char** argv)
     GameWindow::open(argc, argv);
     // After the window exists, so the start screen can load its picture.
     switchState(&startState);
-    GameWindow::setFixedState();
+    FrameLoop::start(GameWindow::setFixedState() != nullptr);
     glutMainLoop();
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "app/GlutCallbacks.h"
 
 #include "app/FrameClock.h"
+#include "app/FrameLoop.h"
 #include "base/Seams.h"
 #include "app/State.h"
 #include "app/View.h"
@@ -21,6 +22,7 @@ constexpr unsigned char keyCtrlQ = 17; // Ctrl+Q as GLUT delivers it
 void reshape(int width, int height)
 {
     view.reshape(width, height);
+    FrameLoop::redrawStill(2);
 }
 
 void display()
@@ -31,7 +33,8 @@ void display()
     if (currentState)
         currentState->draw();
     glPopMatrix();
-    glutSwapBuffers();
+    Seams::swapBuffers();
+    FrameLoop::frameShown();
 }
 
 void idle()
@@ -40,12 +43,16 @@ void idle()
     if (currentState)
         currentState->update();
     glutPostRedisplay();
+    FrameLoop::sync(); // the update may have changed the screen
 }
 
 void mouse(int button, int buttonState, int x, int y)
 {
+    FrameLoop::beforeInput();
     if (currentState)
         currentState->mouse(button, buttonState, x, y);
+    FrameLoop::sync();
+    FrameLoop::redrawStill();
 }
 
 void motion(int x, int y)
@@ -88,6 +95,11 @@ void specialUp(int key, int x, int y)
         currentState->specialUp(key, x, y);
 }
 
+void windowStatus(int status)
+{
+    FrameLoop::windowStatus(status);
+}
+
 void registerAll()
 {
     glutReshapeFunc(reshape);
@@ -100,6 +112,7 @@ void registerAll()
     glutKeyboardUpFunc(keyboardUp);
     glutSpecialFunc(special);
     glutSpecialUpFunc(specialUp);
+    glutWindowStatusFunc(windowStatus);
 
     // A held key must give one release, when it is let go: a turn acts on each release, and the X
     // server's auto-repeat sends a release with every repeat. Asked, the server repeats presses

@@ -14,9 +14,11 @@ void keyboard(unsigned char key, int x, int y);
 void keyboardUp(unsigned char key, int x, int y);
 void special(int key, int x, int y);
 void specialUp(int key, int x, int y);
+// GLUT_HIDDEN when the window is unmapped; the frame loop sleeps until it is shown again.
+void windowStatus(int status);
 
 // Registers all of the above with GLUT, in the order reshape, display, idle, mouse, motion,
-// passive motion, keyboard, keyboard up, special, special up. A key held down then gives one
+// passive motion, keyboard, keyboard up, special, special up, then the window status. A key held down then gives one
 // release, when it is let go, whatever the server's auto-repeat.
 void registerAll();
 

@@ -24,6 +24,10 @@ public:
     virtual void specialDown(int key, int x, int y);
     virtual void specialUp(int key, int x, int y);
 
+    // A still screen's picture changes only with input: it draws on a click, an expose or a
+    // resize, and no frame runs while nothing happens.
+    bool still = false;
+
     // Short static text ("start", "live", "end"); not owned, never read by the game.
     const char* name;
 };

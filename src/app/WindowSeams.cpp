@@ -15,3 +15,4 @@ int glutMilliseconds()
 int (*Seams::elapsedMilliseconds)() = glutMilliseconds;
 int (*Seams::readModifiers)() = glutGetModifiers;
 void (*Seams::resizeWindow)(int, int) = glutReshapeWindow;
+void (*Seams::swapBuffers)() = glutSwapBuffers;

@@ -23,6 +23,9 @@ struct Seams {
     // Asks the window system for a new window size (View::reshape): glutReshapeWindow.
     static void (*resizeWindow)(int width, int height);
 
+    // Shows the finished frame (GlutCallbacks::display): glutSwapBuffers. A test counts frames here.
+    static void (*swapBuffers)();
+
     // Whether a GL context is current: the sprites and the texture cache make no GL call without
     // one. Default: glXGetCurrentContext.
     static bool (*glContextCurrent)();

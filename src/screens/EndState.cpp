@@ -5,7 +5,10 @@
 
 #include <GL/freeglut.h>
 
-EndState::EndState() : State("end") {}
+EndState::EndState() : State("end")
+{
+    still = true;
+}
 
 bool EndState::enter(State*)
 {

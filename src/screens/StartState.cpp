@@ -4,7 +4,10 @@
 
 #include <GL/freeglut.h>
 
-StartState::StartState() : State("start") {}
+StartState::StartState() : State("start")
+{
+    still = true;
+}
 
 bool StartState::enter(State*)
 {
