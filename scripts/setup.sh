@@ -25,6 +25,8 @@ test=(
   clang libclang-rt-14-dev llvm-14 valgrind
   # the package's checks
   lintian appstream desktop-file-utils man-db
+  # a run's peak memory, for the hostile-file tests
+  time
 )
 
 case "${1:-}" in

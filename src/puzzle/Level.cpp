@@ -38,6 +38,21 @@ Level::Level(LevelReader& reader, Vec3 mazeSize, Vec3 mazeCentre)
     outcome = Outcome::built;
 }
 
+Level::Outcome Level::skim(LevelReader& reader, int& line)
+{
+    Level level;
+    level.blockNumber = reader.level;
+    int width = 0;
+    int height = 0;
+    if (level.readSize(reader, width, height)) {
+        std::vector<signed char> kinds(static_cast<std::size_t>(width) * height, maze::closed);
+        if (level.readRows(reader, width, height, kinds) && level.hasEnds(reader))
+            level.outcome = Outcome::built;
+    }
+    line = level.blockLine;
+    return level.outcome;
+}
+
 bool Level::readSize(LevelReader& reader, int& width, int& height)
 {
     const std::string name = levelName(reader);

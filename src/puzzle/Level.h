@@ -47,6 +47,11 @@ public:
     enum class Outcome { built, skipped, broken };
     Outcome outcome = Outcome::broken;
 
+    // Reads one block as the constructor does, with the same complaints, and builds nothing: what
+    // the constructor's outcome would be, and the block's line. For a reader that only needs to
+    // know where the playable levels stand.
+    static Outcome skim(LevelReader& reader, int& blockLine);
+
     // Largest number of columns, and of rows, a level file may ask for.
     static constexpr int largestSide = 256;
 
@@ -68,6 +73,7 @@ public:
     MatterGrid* matterGrid = nullptr; // owned
 
 private:
+    Level() = default; // for skim: the block's phases without a level to build
     // The block's phases; each false one has told the reader why and left the level unbuilt.
     bool readSize(LevelReader& reader, int& width, int& height);
     // kinds is indexed column * height + row; the start and end cells are found on the way.

@@ -60,6 +60,15 @@ LevelSet::LevelSet(std::istream& in, const char* displayName, DiagnosticSink& si
     warnings = reader.warnings();
 }
 
+LevelSet::LevelSet(std::istream& in, const char* displayName, DiagnosticSink& sink, std::vector<Place>& places)
+    : skimmed_(&places)
+{
+    LevelReader reader(in, displayName, sink);
+    read(reader);
+    complaints = reader.complaints();
+    skimmed_ = nullptr;
+}
+
 LevelSet::~LevelSet()
 {
     for (Level* level : levels)
@@ -122,6 +131,15 @@ void LevelSet::readLevels(LevelReader& reader)
     long long cells = 0;
     for (int n = 1; n <= count; ++n) {
         reader.level = n;
+        if (skimmed_) {
+            int line = 0;
+            const Level::Outcome outcome = Level::skim(reader, line);
+            if (outcome == Level::Outcome::broken)
+                return;
+            if (outcome == Level::Outcome::built)
+                skimmed_->push_back({n, line});
+            continue;
+        }
         Level* level = new Level(reader, mazeSize, mazeCentre);
         if (level->outcome == Level::Outcome::skipped) {
             delete level;

@@ -18,6 +18,15 @@ public:
     explicit LevelSet(const char* path, DiagnosticSink& sink = ConsoleSink::standardOutput);
     // Reads a level file from any stream; displayName is how messages call it (not kept).
     LevelSet(std::istream& in, const char* displayName, DiagnosticSink& sink = ConsoleSink::standardOutput);
+    // Where a playable block stands: its number among the blocks, and the line of its columns value.
+    struct Place {
+        int number;
+        int line;
+    };
+    // Reads a level file as the game does, with the same complaints, and builds no level: places
+    // gets where each playable block stands, and levels stays empty. The limit on cells, which
+    // counts what is built, is left to the game.
+    LevelSet(std::istream& in, const char* displayName, DiagnosticSink& sink, std::vector<Place>& places);
     ~LevelSet(); // deletes every level, first to last
     LevelSet(const LevelSet&) = delete;
     LevelSet& operator=(const LevelSet&) = delete;
@@ -54,4 +63,6 @@ private:
     // stops at the first block that cannot be read, keeping the levels before it.
     void read(LevelReader& reader);
     void readLevels(LevelReader& reader);
+
+    std::vector<Place>* skimmed_ = nullptr; // not owned; set while a read builds nothing
 };

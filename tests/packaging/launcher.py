@@ -3,7 +3,9 @@ window or music, one line and status 2 for every wrong command line, and --level
 in a scratch folder that holds just the levels asked for and is gone when the game ends.
 
 Usage (under an X server): launcher.py ROOT --version V --app-id ID --window-class CLASS --fixtures DIR
-ROOT is the package unpacked with dpkg-deb -x."""
+    --moves PLAYER_MOVES [--bindir games --libexecdir libexec --datadir share/games]
+ROOT is the package unpacked with dpkg-deb -x, or with the folders given, a `cmake --install` prefix.
+PLAYER_MOVES prints the level tool's solution of a level as clicks and key presses."""
 
 import os
 import shutil
@@ -11,15 +13,18 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 import common
 
-ARGS = common.arguments(["--fixtures"])
+ARGS = common.arguments(["--fixtures", "--moves", "--bindir", "--libexecdir", "--datadir"])
 ROOT = ARGS.paths[0]
-LAUNCHER = os.path.join(ROOT, "usr/games/orvandel")
-GAME = os.path.join(ROOT, "usr/libexec/orvandel/orvandel")
-DATA = os.path.join(ROOT, "usr/share/games/orvandel")
+LAUNCHER = os.path.join(ROOT, ARGS.bindir or "usr/games", "orvandel")
+TOOL = os.path.join(ROOT, ARGS.bindir or "usr/games", "orvandel-levels")
+GAME = os.path.join(ROOT, ARGS.libexecdir or "usr/libexec", "orvandel/orvandel")
+SUPERVISOR = os.path.join(ROOT, ARGS.libexecdir or "usr/libexec", "orvandel/orvandel-run")
+DATA = os.path.join(ROOT, ARGS.datadir or "usr/share/games", "orvandel")
 THREE = os.path.join(ARGS.fixtures, "three.txt")
 # The header and the first block share a line, and the second block has no start, so the game
 # leaves it out.
@@ -129,8 +134,8 @@ class Game(Scratch):
 
     def start(self, args):
         log = open(os.path.join(self.base, "game.log"), "wb")
-        launcher = subprocess.Popen([LAUNCHER] + args, stdout=log, stderr=subprocess.STDOUT, env=self.env(),
-                                    cwd=self.work)
+        launcher = subprocess.Popen(getattr(self, "wrap", []) + [LAUNCHER] + args, stdout=log,
+                                    stderr=subprocess.STDOUT, env=self.env(), cwd=self.work)
         log.close()
         self.addCleanup(lambda: launcher.poll() is None and (launcher.kill(), launcher.wait()))
         game = common.wait_for(lambda: [p for p in common.children(launcher.pid) if runs_game(p)], 10)
@@ -255,6 +260,35 @@ class WithPlace(Game):
         with open(record) as f:
             return f.read().split()
 
+    def records(self, folder):
+        try:
+            with open(os.path.join(folder, "progress")) as f:
+                return f.read().split()
+        except OSError:
+            return []
+
+    def solve(self, folder, level_file, number):
+        """Plays the game's level `number` of level_file with the level tool's solution, as clicks
+        and presses of Z, and waits for the game to start the level after it (or its end screen)."""
+        moves = common.run([ARGS.moves, level_file, str(number)])
+        self.assertEqual(moves.returncode, 0, moves.stderr)
+        window = common.find_window("Orvandel", 20)
+        before = len(self.records(folder))
+        for move in moves.stdout.splitlines():
+            what = move.split()
+            if what[0] == "click":
+                # The shape in hand follows the pointer at the next frame; the click comes after it.
+                common.run(["xdotool", "mousemove", "--window", window, what[1], what[2]])
+                time.sleep(0.1)
+                common.run(["xdotool", "click", "1"])
+                time.sleep(0.25)
+            else:
+                common.run(["xdotool", "key", what[1]])
+                time.sleep(0.05)
+        self.assertTrue(common.wait_for(lambda: len(self.records(folder)) > before, 10),
+                        "level %d of %s stayed unsolved:\n%s" % (number, level_file, self.log()))
+        return self.records(folder)[before:]
+
 
 
 class Place(WithPlace):
@@ -325,6 +359,89 @@ class Place(WithPlace):
             self.assertEqual(f.read(), self.saved(1))
 
 
+    def test_a_full_or_read_only_state_folder_gets_one_line_and_play(self):
+        # A folder of its own, mounted in a mount namespace of the launcher's alone.
+        unshare = ["unshare", "-m"] if os.getuid() == 0 else ["unshare", "-r", "-m"]
+        if common.run(unshare + ["true"]).returncode != 0:
+            self.skipTest("no mount namespace here (unshare -m)")
+        state = os.path.join(self.base, "state")
+        os.mkdir(state)
+        cases = [
+            ("full", 'mount -t tmpfs -o size=4k orvandel-state "$STATE" && mkdir "$STATE/orvandel" && '
+                     '{ head -c 1048576 /dev/zero > "$STATE/orvandel/filler" 2>/dev/null; true; }',
+             "No space left on device"),
+            ("read-only", 'mount -t tmpfs -o ro orvandel-state "$STATE"', "Read-only file system"),
+        ]
+        for name, mount, reason in cases:
+            with self.subTest(case=name):
+                self.extra_env = {"XDG_STATE_HOME": state, "STATE": state}
+                self.wrap = unshare + ["sh", "-c", mount + ' && exec "$0" "$@"']
+                launcher, folder = self.start([])
+                self.assertEqual(self.into_play(launcher, folder), ["1"])
+                self.assertEqual(self.quit(launcher), 0)
+                line = "orvandel: cannot keep your place in %s/orvandel (%s); playing on without keeping it\n" % (
+                    state, reason)
+                self.assertEqual(self.log().count(line), 1, self.log())
+                self.assertEqual(os.listdir(state), [], "the folder was written outside its mount")
+
+
+def campaign_count():
+    return int(campaign_bytes().split()[4])
+
+
+class Solving(WithPlace):
+    """Levels solved through the game's window, with the level tool's solutions."""
+
+    def test_a_solved_level_is_kept_and_the_next_start_shows_the_next_level(self):
+        campaign = os.path.join(DATA, "level.txt")
+        launcher, folder = self.start([])
+        self.assertEqual(self.into_play(launcher, folder), ["1"])
+        self.assertEqual(self.solve(folder, campaign, 1), ["2"])
+        self.assertEqual(read(self.state_file()), self.saved(2))
+        self.assertEqual(self.quit(launcher), 0)
+        # Level 2 shows: the campaign's level 2 solution solves the first level the game plays.
+        launcher, folder = self.start([])
+        self.assertEqual(self.log().count(
+            "orvandel: level 2 of the campaign, where you left off; orvandel --new starts over\n"), 1, self.log())
+        self.assertEqual(self.into_play(launcher, folder), ["1"])
+        self.assertEqual(self.solve(folder, campaign, 2), ["2"])
+        self.assertEqual(read(self.state_file()), self.saved(3))
+        self.assertEqual(self.quit(launcher), 0)
+        # --new: level 1 again, and the place is kept from there.
+        launcher, folder = self.start(["--new"])
+        self.assertEqual(os.path.realpath(os.path.join(folder, "level.txt")), os.path.realpath(campaign))
+        self.assertEqual(self.into_play(launcher, folder), ["1"])
+        self.assertEqual(read(self.state_file()), self.saved(1))
+        self.assertEqual(self.solve(folder, campaign, 1), ["2"])
+        self.assertEqual(read(self.state_file()), self.saved(2))
+        self.assertEqual(self.quit(launcher), 0)
+        self.assertNotIn("where you left off", self.log())
+
+    def test_solving_the_last_level_brings_the_next_start_back_to_level_1(self):
+        campaign = os.path.join(DATA, "level.txt")
+        last = campaign_count()
+        launcher, folder = self.start(["--from", str(last)])
+        self.assertEqual(self.into_play(launcher, folder), ["1"])
+        self.assertEqual(read(self.state_file()), self.saved(last))
+        self.assertEqual(self.solve(folder, campaign, last), ["end"])
+        self.assertEqual(read(self.state_file()), self.saved(1))
+        self.assertEqual(self.quit(launcher), 0)
+        launcher, folder = self.start([])
+        self.assertEqual(os.path.realpath(os.path.join(folder, "level.txt")), os.path.realpath(campaign))
+        self.assertEqual(self.into_play(launcher, folder), ["1"])
+        self.assertEqual(self.quit(launcher), 0)
+        self.assertNotIn("where you left off", self.log())
+
+    def test_the_first_random_level_played_leads_to_the_second(self):
+        launcher, folder = self.start(["--random", "--seed", "7"])
+        levels = os.path.join(self.base, "random.txt")
+        shutil.copy(os.path.join(folder, "level.txt"), levels)
+        self.assertEqual(self.into_play(launcher, folder), ["1"])
+        self.assertEqual(self.solve(folder, levels, 1), ["2"])
+        self.assertEqual(self.quit(launcher), 0)
+        self.assertFalse(os.path.exists(os.path.join(self.base, ".local")), "a random set kept a place")
+
+
 class Lifetime(Game):
     def test_a_launcher_killed_outright_takes_the_game_and_the_next_start_its_folder(self):
         launcher, folder = self.start(["--levels", THREE])
@@ -379,7 +496,7 @@ class PlayersFile(WithPlace):
         lines[20] = "|XX"  # line 21, the second row of level 3
         with open(bad, "w") as f:
             f.write("\n".join(lines))
-        check = common.run([os.path.join(ROOT, "usr/games/orvandel-levels"), "check", bad])
+        check = common.run([TOOL, "check", bad])
         wanted = [l for l in check.stdout.splitlines() if "row" in l]
         self.assertEqual(len(wanted), 1, check.stdout)
         for args in ([], ["--from", "2"], ["--from", "3"]):
@@ -418,6 +535,80 @@ class PlayersFile(WithPlace):
         self.assertEqual(os.listdir(self.tmp), [])
 
 
+class Slicing(Scratch):
+    """The launcher's slicer on large and hostile level files: the installed supervisor with a
+    stand-in for the game that keeps the level file it was given, under a hard time limit and an
+    address-space limit, its peak memory read from the kernel."""
+
+    def supervise(self, levels, from_level):
+        game = os.path.join(self.base, "game.sh")
+        with open(game, "w") as f:
+            f.write('#!/bin/sh\ncat level.txt > "$KEPT"\n')
+        os.chmod(game, 0o755)
+        kept = os.path.join(self.base, "kept.txt")
+        env = self.env(False)
+        env["KEPT"] = kept
+        peak = os.path.join(self.base, "peak")
+        # GNU time forks the run from itself, so the peak is the run's, not this test's.
+        argv = ["/usr/bin/time", "-f", "%M", "-o", peak, "prlimit", "--as=%d" % (512 << 20),
+                SUPERVISOR, DATA, game, TOOL, "--levels", levels]
+        argv += ["--from", str(from_level)] if from_level else []
+        out, err = os.path.join(self.base, "out"), os.path.join(self.base, "err")
+        with open(out, "w") as o, open(err, "w") as e:
+            run = subprocess.Popen(argv, stdout=o, stderr=e, cwd=self.work, env=env, start_new_session=True)
+        try:
+            run.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            os.killpg(run.pid, signal.SIGKILL)
+            run.wait()
+            self.fail("the slicer took more than 20 s on %s" % levels)
+        with open(peak) as f:
+            peak = int(f.read().split()[-1]) * 1024
+        self.assertEqual(os.listdir(self.tmp), [], "a scratch folder was left behind")
+        text = read(kept) if os.path.exists(kept) else None
+        if os.path.exists(kept):
+            os.unlink(kept)
+        return run.returncode, read(out), read(err), text, peak
+
+    def test_each_file_is_sliced_or_refused_in_bounded_time_and_memory(self):
+        block = "5 5\n|XXXXX|%s\n|XXXXX|%s\n|SaaaE|%s\n|XXXXX|%s\n|XXXXX|%s\n"
+        padding = " " * 1500
+        many = 2000
+        big_levels = os.path.join(self.work, "many.txt")
+        with open(big_levels, "w") as f:
+            f.write("0 100 240 240\n%d\n" % many + (block % ((padding,) * 5)) * many)
+        sparse = os.path.join(self.work, "sparse.txt")
+        with open(sparse, "wb") as f:
+            f.truncate(1 << 30)
+        over = os.path.join(self.work, "over.txt")
+        with open(over, "w") as f:
+            f.write("0 100 240 240\n1\n" + block % (("",) * 5))
+            f.write(" " * (16 * 1024 * 1024 + 1 - f.tell()))
+        last_line = 2 + (many - 1) * 6 + 1
+        refused = "orvandel: %s: larger than 16 MB, the most a level file may hold\n"
+        mb = 1 << 20
+        cases = [
+            # name, file, --from, status, standard error, the slice the game was given, and the
+            # memory it may take beyond a small file's: a few buffers, far less than the file
+            ("1 GB sparse, --from 2", sparse, 2, 1, refused % sparse, None, 4 * mb),
+            ("16 MB and a byte, --from 2", over, 2, 1, refused % over, None, 4 * mb),
+            ("15 MB of levels, --from the last", big_levels, many, 0, "",
+             "0 100 240 240\n1" + "\n" * (last_line - 2) + lines_from(big_levels, last_line), 4 * mb),
+            ("15 MB of levels, --from 2", big_levels, 2, 0, "",
+             "0 100 240 240\n%d" % (many - 1) + "\n" * 7 + lines_from(big_levels, 9), 4 * mb),
+            ("15 MB of levels, linked", big_levels, None, 0, "", read(big_levels), 4 * mb),
+        ]
+        # What the supervisor takes to read a small file: its libraries and the game's data.
+        base = self.supervise(THREE, 2)[4]
+        for name, path, start, status, err, slice_text, most in cases:
+            with self.subTest(case=name):
+                got = self.supervise(path, start)
+                self.assertEqual(got[:3], (status, "", err))
+                self.assertEqual(got[3], slice_text)
+                self.assertLess(got[4], base + most, "peak memory %.1f MB, %.1f MB for a small file"
+                                % (got[4] / mb, base / mb))
+
+
 class Random(Game):
     def levels(self, args):
         launcher, folder = self.start(args)
@@ -444,7 +635,7 @@ class DesktopActions(unittest.TestCase):
         import configparser
         parser = configparser.RawConfigParser(interpolation=None, delimiters=("=",))
         parser.optionxform = str
-        parser.read(os.path.join(ROOT, "usr/share/applications/%s.desktop" % ARGS.app_id), encoding="utf-8")
+        parser.read(os.path.join(DATA, "../../applications/%s.desktop" % ARGS.app_id), encoding="utf-8")
         main = common.exec_argv(parser["Desktop Entry"]["Exec"])
         self.assertEqual(parser["Desktop Entry"]["Actions"], "new-game;random-puzzles;")
         for action, name, option in [("new-game", "New game", "--new"), ("random-puzzles", "Random puzzles", "--random")]:
@@ -454,4 +645,5 @@ class DesktopActions(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=[sys.argv[0], "-v"])
+    # LAUNCHER_TESTS="Solving Place.test_new_starts_over..." runs only those.
+    unittest.main(argv=[sys.argv[0], "-v"] + os.environ.get("LAUNCHER_TESTS", "").split())

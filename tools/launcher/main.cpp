@@ -2,7 +2,6 @@
 #include "LevelSlice.h"
 #include "ProgressFile.h"
 #include "ScratchFolder.h"
-#include "base/Seams.h"
 #include "puzzle/LevelReader.h"
 #include "puzzle/DiagnosticList.h"
 
@@ -227,6 +226,8 @@ int Run::prepare()
             return 1;
         }
         source_ = work + "/level.txt";
+        // The levels the game starts are followed as ever; only no place is kept.
+        recordPath_ = work + "/progress";
     } else {
         if (o_.levels.empty()) {
             char real[PATH_MAX];
@@ -240,16 +241,15 @@ int Run::prepare()
             what_ = o_.levels;
         }
         lines_ = GameLines(shown_, 0);
-        // No window here: the levels are read without decoding any picture.
-        Seams::noWindowRecordsOnly = true;
         const LevelSlice file(o_.levels.empty() ? source_ : o_.levels);
         // More digits than any level count has are past the last level.
         const int from = o_.from.empty() ? 0 : o_.from.size() > 9 ? INT_MAX : std::atoi(o_.from.c_str());
         if (from > 0 && (!file.readable() || file.blockCount() < 1)) {
-            for (const std::string& line : file.complaints())
+            const std::vector<std::string> lines = file.complaints();
+            for (const std::string& line : lines)
                 say(stderr, line);
-            if (file.readable())
-                say(stderr, shown_ + " has no levels; orvandel-levels check " + shown_ + " says why");
+            if (lines.empty())
+                say(stderr, shown_ + " holds no levels: its level count is 0");
             return 1;
         }
         if (from > file.blockCount()) {
@@ -284,7 +284,7 @@ int Run::prepare()
         }
         if (block > 1) {
             std::string error;
-            if (!writeFile(work + "/level.txt", file.from(block), error)) {
+            if (!file.writeFrom(block, work + "/level.txt", error)) {
                 say(stderr, error);
                 return 1;
             }
