@@ -49,6 +49,15 @@ def lines_from(path, first):
         return "".join(f.readlines()[first - 1:])
 
 
+def mount_namespace(test):
+    """The command that runs a command in a mount namespace of its own, where a test may mount a
+    small or read-only folder without touching anything outside."""
+    unshare = ["unshare", "-m"] if os.getuid() == 0 else ["unshare", "-r", "-m"]
+    if common.run(unshare + ["true"]).returncode != 0:
+        test.skipTest("no mount namespace here (unshare -m)")
+    return unshare
+
+
 class Scratch(unittest.TestCase):
     """Each test has its own TMPDIR, which must be empty again at the end, and a folder to work in."""
 
@@ -361,9 +370,7 @@ class Place(WithPlace):
 
     def test_a_full_or_read_only_state_folder_gets_one_line_and_play(self):
         # A folder of its own, mounted in a mount namespace of the launcher's alone.
-        unshare = ["unshare", "-m"] if os.getuid() == 0 else ["unshare", "-r", "-m"]
-        if common.run(unshare + ["true"]).returncode != 0:
-            self.skipTest("no mount namespace here (unshare -m)")
+        unshare = mount_namespace(self)
         state = os.path.join(self.base, "state")
         os.mkdir(state)
         cases = [
@@ -488,6 +495,19 @@ class Lifetime(Game):
                                    "set TMPDIR to a folder you may write in\n" % missing)
         self.assertFalse(os.path.exists(self.audio), "the game started")
 
+    def test_a_full_tmpdir_gets_one_line_and_status_1(self):
+        full = os.path.join(self.base, "full")
+        os.mkdir(full)
+        env = self.env(False)
+        env["TMPDIR"] = full
+        fill = 'mount -t tmpfs -o size=4k orvandel-tmp "$TMPDIR" && { head -c 1048576 /dev/zero > "$TMPDIR/filler" 2>/dev/null; ' \
+               'exec "$0" "$@"; }'
+        r = subprocess.run(mount_namespace(self) + ["sh", "-c", fill, LAUNCHER, "--levels", THREE, "--from", "2"],
+                           capture_output=True, text=True, env=env, cwd=self.work, timeout=20)
+        self.assertEqual((r.returncode, r.stdout), (1, ""))
+        self.assertEqual(r.stderr, "orvandel: cannot write the levels into the scratch folder (No space left on device)\n")
+        self.assertFalse(os.path.exists(self.audio), "the game started")
+
 
 class PlayersFile(WithPlace):
     def test_the_games_lines_name_the_players_file_with_its_own_numbers(self):
@@ -523,6 +543,27 @@ class PlayersFile(WithPlace):
         common.wait_for(lambda: False, 4)  # the closing picture waits a few seconds for a click
         common.run(["xdotool", "mousemove", "--window", window, "400", "300", "click", "1"])
         self.assertTrue(common.wait_for(lambda: "%s:7: level 1, row 4:" % path in self.log(), 10), self.log())
+        self.assertEqual(self.quit(launcher), 0)
+
+    def test_an_edit_made_while_a_slice_is_played_shows_at_the_next_new_game(self):
+        draft = os.path.join(self.work, "draft.txt")
+        shutil.copy(THREE, draft)
+        launcher, folder = self.start(["--levels", draft, "--from", "3"])
+        self.assertEqual(self.into_play(launcher, folder), ["1"])
+        # Level 1 gets a short row while the slice's level is played; the game's next new game reads
+        # the file itself, and its line names the file with the file's own numbers.
+        lines = lines_from(THREE, 1).split("\n")
+        lines[4] = "|XX"
+        with open(draft, "w") as f:
+            f.write("\n".join(lines))
+        check = common.run([TOOL, "check", draft])
+        wanted = [l for l in check.stdout.splitlines() if "row" in l]
+        self.assertEqual(len(wanted), 1, check.stdout)
+        self.assertEqual(self.solve(folder, THREE, 3), ["end"])
+        window = common.find_window("Orvandel", 20)
+        common.wait_for(lambda: False, 4)  # the closing picture waits a few seconds for a click
+        common.run(["xdotool", "mousemove", "--window", window, "400", "300", "click", "1"])
+        self.assertTrue(common.wait_for(lambda: wanted[0] in self.log(), 10), self.log())
         self.assertEqual(self.quit(launcher), 0)
 
     def test_a_level_file_past_the_size_limit_gets_the_games_line_at_once(self):

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -204,7 +205,7 @@ private:
     std::string shown_;    // how the game's lines call it: level.txt for the campaign
     std::string what_;     // how the launcher's lines call it
     std::string hash_;
-    ProgressFile* place_ = nullptr; // owned; null when the place is not kept
+    std::unique_ptr<ProgressFile> place_; // null when the place is not kept
     bool keeping_ = false;
     int offset_ = 0;       // the game's level n is the file's n + offset_ while the slice is played
     bool sliced_ = false;
@@ -257,7 +258,7 @@ int Run::prepare()
             return 2;
         }
         hash_ = file.hash();
-        place_ = new ProgressFile(o_.levels.empty() ? "campaign" : source_);
+        place_ = std::make_unique<ProgressFile>(o_.levels.empty() ? "campaign" : source_);
         keeping_ = true;
         if (!place_->usable()) {
             say(stderr, place_->why() + "; playing without keeping your place");
@@ -324,8 +325,7 @@ int Run::start()
     const pid_t game = startTied({o_.game}, folder_.path(), out[1], env);
     ::close(out[1]);
     const int status = watch(game, out[0]);
-    delete place_;
-    place_ = nullptr;
+    place_.reset();
     return status;
 }
 
