@@ -185,7 +185,7 @@ void LiveMode::mouse(int button, int buttonState, int x, int y)
 
     if (resetButton.contains(p)) {
         level->reset();
-        sounds.play("button");
+        sounds.play(GameSounds::button);
         dropPiece();
         return;
     }
@@ -193,7 +193,7 @@ void LiveMode::mouse(int button, int buttonState, int x, int y)
         if (shapeButtons[n]->contains(p)) {
             dropPiece(); // its matter is lost until the next reset
             inHand = level->templates[n];
-            sounds.play("button");
+            sounds.play(GameSounds::button);
             return;
         }
     }
@@ -202,10 +202,10 @@ void LiveMode::mouse(int button, int buttonState, int x, int y)
             return;
         delete inHand; // empty now: its cells belong to the maze
         inHand = nullptr;
-        sounds.play("place");
+        sounds.play(GameSounds::place);
         if (level->isSolved()) {
             levelSet->advance();
-            sounds.play("level");
+            sounds.play(GameSounds::levelSolved);
             recordProgress(*levelSet);
         }
         if (levelSet->finished())
@@ -213,7 +213,7 @@ void LiveMode::mouse(int button, int buttonState, int x, int y)
         return;
     }
     if (inHand) {
-        sounds.play("cut");
+        sounds.play(GameSounds::cut);
         Shape* piece = level->matterGrid->cut(*inHand);
         if (piece)
             inHand = piece; // this screen owns the piece; the template stays its level's, untouched

@@ -10,15 +10,21 @@ struct GameSounds {
         const char* name;
         bool repeats;
     };
-    static constexpr Entry entries[] = {
-        {"./sounds/bg.mp3", "bg", true},
-        {"./sounds/level.wav", "level", false},
-        {"./sounds/cut.wav", "cut", false},
-        {"./sounds/place.wav", "place", false},
-        {"./sounds/button.wav", "button", false},
-    };
-    // The entry the play screen starts as soon as the sounds are registered.
+    // The names the play screen plays them by: the track, started as soon as the sounds are
+    // registered, and the effects of a solved level, a cut, a laid piece and a pressed button.
     static constexpr const char* track = "bg";
+    static constexpr const char* levelSolved = "level";
+    static constexpr const char* cut = "cut";
+    static constexpr const char* place = "place";
+    static constexpr const char* button = "button";
+
+    static constexpr Entry entries[] = {
+        {"./sounds/bg.mp3", track, true},
+        {"./sounds/level.wav", levelSolved, false},
+        {"./sounds/cut.wav", cut, false},
+        {"./sounds/place.wav", place, false},
+        {"./sounds/button.wav", button, false},
+    };
 
     // Registers every entry with the bank (started with init), in order.
     static void registerAll(SoundBank& bank);

@@ -34,7 +34,7 @@ const Lines gameStartUp = {"Loaded Sound bg", "Loaded loop level", "Loaded loop 
 void registerGameSounds(SoundBank& bank, const char* cutPath = nullptr)
 {
     for (const GameSounds::Entry& entry : GameSounds::entries)
-        GameSounds::registerEntry(bank, entry, cutPath && std::strcmp(entry.name, "cut") == 0 ? cutPath : entry.path);
+        GameSounds::registerEntry(bank, entry, cutPath && std::strcmp(entry.name, GameSounds::cut) == 0 ? cutPath : entry.path);
 }
 
 // Runs in the fixture folder, which holds a sounds/ folder like the game's, on the dummy driver.

@@ -1,9 +1,12 @@
 // The game's pictures as DevIL decodes them: present, the right proportions, transparent where
 // they are laid over other things, and wall tiles whose walls stand exactly where their masks say.
+#include "puzzle/ShapeTable.h"
+
 #include <IL/il.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -81,16 +84,27 @@ struct PictureCase {
     bool transparent; // drawn over other things: needs an alpha channel with clear parts
 };
 
-const PictureCase pictures[] = {
-    {"splash.jpg", 1.0, false},      {"instructions.jpg", 1.0, false}, {"end.jpg", 1.0, false},
-    {"bg.jpg", 1.0, false},          {"maze2.jpg", 1.0, false},        {"maze_special.jpg", 0.9 / 0.24, false},
-    {"piece.png", 1.0, true},        {"reset.png", 1.0, true},         {"shape1.png", 1.0, true},
-    {"shape2.png", 1.0, true},       {"shape3.png", 1.0, true},        {"shape4.png", 1.0, true},
-    {"shape5.png", 1.0, true},       {"shape6.png", 1.0, true},        {"shape7.png", 1.0, true},
-    {"shape1a.png", 4.0, true},      {"shape2a.png", 1.5, true},       {"shape3a.png", 1.0, true},
-    {"shape4a.png", 2.0 / 3, true},  {"shape5a.png", 2.0 / 3, true},   {"shape6a.png", 1.5, true},
-    {"shape7a.png", 1.5, true},
-};
+// The game names its pictures from its working directory ("./img/shape1a.png").
+const char* fileName(const char* gamePath)
+{
+    return std::strrchr(gamePath, '/') + 1;
+}
+
+// The pictures the screens name, then each shape's square button and its template, as wide as
+// the shape's slots are.
+std::vector<PictureCase> everyPicture()
+{
+    std::vector<PictureCase> cases = {
+        {"splash.jpg", 1.0, false}, {"instructions.jpg", 1.0, false}, {"end.jpg", 1.0, false},
+        {"bg.jpg", 1.0, false},     {"maze2.jpg", 1.0, false},        {"maze_special.jpg", 0.9 / 0.24, false},
+        {"piece.png", 1.0, true},   {"reset.png", 1.0, true},
+    };
+    for (const ShapeTable::Entry& shape : ShapeTable::entries) {
+        cases.push_back({fileName(shape.button), 1.0, true});
+        cases.push_back({fileName(shape.picture), static_cast<double>(shape.columns) / shape.rows, true});
+    }
+    return cases;
+}
 
 void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.name; }
 
@@ -112,7 +126,7 @@ TEST_P(EveryPicture, DecodesWithItsProportionsAndAlpha)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Pictures, EveryPicture, testing::ValuesIn(pictures),
+INSTANTIATE_TEST_SUITE_P(Pictures, EveryPicture, testing::ValuesIn(everyPicture()),
                          [](const testing::TestParamInfo<PictureCase>& info) {
                              std::string n = info.param.name;
                              for (char& ch : n)
@@ -132,49 +146,48 @@ TEST(MatterPicture, IsASolidCellInAClearSquare)
     EXPECT_GT(c.b, c.r + 60);
 }
 
-// Shape n's stencil: a filled cell is visible, an empty one fully clear.
-struct Layout {
-    const char* name;
-    std::vector<const char*> rows;
-};
-
-const Layout templates[] = {
-    {"shape1a.png", {"XXXX"}},          {"shape2a.png", {".X.", "XXX"}}, {"shape3a.png", {"XX", "XX"}},
-    {"shape4a.png", {".X", ".X", "XX"}}, {"shape5a.png", {"X.", "X.", "XX"}}, {"shape6a.png", {".XX", "XX."}},
-    {"shape7a.png", {"XX.", ".XX"}},
-};
-
-TEST(TemplatePictures, ShowExactlyTheirFourCells)
+// Each template's picture is its shape's stencil, slot for slot as the game lays its cells (row 0
+// at the top): a filled slot is visible with a strong outline, an empty one fully clear.
+bool fills(const ShapeTable::Entry& shape, int column, int row)
 {
-    for (const Layout& t : templates) {
-        Picture p(imgDir + t.name);
-        ASSERT_TRUE(p.loaded) << t.name;
-        const int rows = static_cast<int>(t.rows.size());
-        const int cols = static_cast<int>(std::string(t.rows[0]).size());
-        EXPECT_EQ(p.width * rows, p.height * cols) << t.name;
+    for (const auto& cell : shape.cells)
+        if (cell[0] == column && cell[1] == row)
+            return true;
+    return false;
+}
+
+TEST(TemplatePictures, ShowExactlyTheirShapesCells)
+{
+    for (const ShapeTable::Entry& shape : ShapeTable::entries) {
+        const char* name = fileName(shape.picture);
+        Picture p(imgDir + name);
+        ASSERT_TRUE(p.loaded) << name;
+        const int rows = shape.rows;
+        const int cols = shape.columns;
+        EXPECT_EQ(p.width * rows, p.height * cols) << name;
         int shown = 0;
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < cols; ++c) {
-                const bool filled = t.rows[r][c] == 'X';
+                const bool filled = fills(shape, c, r);
                 shown += filled;
                 // the cell's middle and the middles of its four quarters
                 const double pts[5][2] = {{0.5, 0.5}, {0.25, 0.25}, {0.75, 0.25}, {0.25, 0.75}, {0.75, 0.75}};
                 for (const auto& q : pts) {
                     const Rgba px = p.atUv((c + q[0]) / cols, (r + q[1]) / rows);
                     if (filled)
-                        EXPECT_GT(px.a, 20) << t.name << " cell " << c << "," << r;
+                        EXPECT_GT(px.a, 20) << name << " cell " << c << "," << r;
                     else
-                        EXPECT_EQ(px.a, 0) << t.name << " cell " << c << "," << r;
+                        EXPECT_EQ(px.a, 0) << name << " cell " << c << "," << r;
                 }
                 // the outline of a filled cell is strong, so the player sees what a click cuts
                 if (filled) {
                     int strongest = 0;
                     for (int i = 0; i < 16; ++i)
                         strongest = std::max(strongest, p.atUv((c + i / 60.0) / cols, (r + 0.5) / rows).a);
-                    EXPECT_GE(strongest, 200) << t.name << " cell " << c << "," << r;
+                    EXPECT_GE(strongest, 200) << name << " cell " << c << "," << r;
                 }
             }
-        EXPECT_EQ(shown, 4) << t.name;
+        EXPECT_EQ(shown, ShapeTable::cellsPerShape) << name;
     }
 }
 

@@ -31,6 +31,6 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     if (argc > 1)
         usleep(static_cast<useconds_t>(std::atoi(argv[1])) * 1000);
-    screen.sounds.play("cut");
+    screen.sounds.play(GameSounds::cut);
     std::exit(0);
 }
