@@ -11,7 +11,7 @@ jobs="$(nproc)"
 
 echo "== main build"
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DORVANDEL_TESTS=ON -DORVANDEL_BENCH=ON -DORVANDEL_FUZZ=OFF -DORVANDEL_SANITIZE= >/dev/null
+  -DORVANDEL_TESTS=ON -DORVANDEL_BENCH=ON -DORVANDEL_FUZZ=OFF -DORVANDEL_SANITIZE= -DORVANDEL_WERROR=ON >/dev/null
 cmake --build "$root/build" -j"$jobs"
 (cd "$root/build" && ctest -j"$jobs" --output-on-failure --timeout 900)
 
@@ -27,7 +27,7 @@ if [ ! -x "$symbolizer" ]; then
 fi
 export ASAN_SYMBOLIZER_PATH="$symbolizer"
 CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-san" -DCMAKE_BUILD_TYPE=Debug \
-  -DORVANDEL_TESTS=ON -DORVANDEL_BENCH=OFF -DORVANDEL_FUZZ=ON -DORVANDEL_SANITIZE=address,undefined >/dev/null
+  -DORVANDEL_TESTS=ON -DORVANDEL_BENCH=OFF -DORVANDEL_FUZZ=ON -DORVANDEL_SANITIZE=address,undefined -DORVANDEL_WERROR=ON >/dev/null
 cmake --build "$root/build-san" -j"$jobs"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:${ASAN_OPTIONS:-}"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0:${LSAN_OPTIONS:-}"
