@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -24,7 +25,23 @@ protected:
         window = screen.findWindow("Orvandel", 20);
         ASSERT_NE(window, 0u) << game.output();
         ASSERT_TRUE(game.waitForOutput("Loaded texture ./img/splash.jpg", 20)) << game.output();
-        sleepSeconds(0.5);
+    }
+
+    // The four quarters as the game shows them, a line for each probe out of its tolerance.
+    static std::string quarterMismatches(const Picture& shot)
+    {
+        struct Probe {
+            int x, y, r, g, b;
+        };
+        const Probe probes[] = {{200, 150, 255, 0, 0}, {600, 150, 0, 255, 0}, {200, 450, 0, 0, 255}, {600, 450, 255, 255, 255}};
+        std::string out;
+        for (const Probe& p : probes) {
+            const Picture::Pixel c = shot.at(p.x, p.y);
+            if (std::abs(c.r - p.r) > 40 || std::abs(c.g - p.g) > 40 || std::abs(c.b - p.b) > 40)
+                out += std::to_string(p.x) + "," + std::to_string(p.y) + " is " + std::to_string(c.r) + "," +
+                       std::to_string(c.g) + "," + std::to_string(c.b) + "\n";
+        }
+        return out;
     }
 
     Screen screen;
@@ -46,30 +63,19 @@ TEST_F(GameWindowTest, OpensItsWindowAndShowsTheSplashUpright)
     EXPECT_LT(out.find("Loaded Sound bg"), out.find("Loaded texture ./img/splash.jpg")) << out;
 
     // The 800 x 800 picture shows its middle 800 x 600: the quarters meet at the window's centre.
-    const Picture shot = screen.grab(window);
-    struct Probe {
-        int x, y, r, g, b;
-    };
-    const Probe probes[] = {{200, 150, 255, 0, 0}, {600, 150, 0, 255, 0}, {200, 450, 0, 0, 255}, {600, 450, 255, 255, 255}};
-    for (const Probe& p : probes) {
-        const Picture::Pixel c = shot.at(p.x, p.y);
-        EXPECT_NEAR(c.r, p.r, 40) << p.x << "," << p.y;
-        EXPECT_NEAR(c.g, p.g, 40) << p.x << "," << p.y;
-        EXPECT_NEAR(c.b, p.b, 40) << p.x << "," << p.y;
-    }
+    Picture shot;
+    EXPECT_TRUE(screen.waitForPicture(window, "the four quarters", [](const Picture& p) { return quarterMismatches(p).empty(); }, shot))
+        << quarterMismatches(shot);
     game.kill();
 }
 
 TEST_F(GameWindowTest, ResizingKeepsFourToThree)
 {
     screen.resize(window, 1000, 1000);
-    int x, y, w, h;
-    for (int i = 0; i < 100; ++i) {
-        sleepSeconds(0.05);
-        screen.geometry(window, x, y, w, h);
-        if (w == 1000 && h == 750)
-            break;
-    }
+    int x, y, w = 0, h = 0;
+    EXPECT_TRUE(waitUntil("the window to become 1000 x 750", [&] {
+        return screen.geometry(window, x, y, w, h) && w == 1000 && h == 750;
+    }));
     EXPECT_EQ(w, 1000);
     EXPECT_EQ(h, 750);
     game.kill();
@@ -95,7 +101,11 @@ TEST_F(GameWindowTest, AltF4EndsButF4AloneDoesNot)
 {
     screen.moveTo(window, 400, 300);
     screen.tap("F4");
-    EXPECT_EQ(game.wait(1), -1) << "F4 without Alt must not quit";
+    // A click after it turns the page, to instructions this folder lacks: the game has taken in
+    // the key by the time it says so.
+    screen.click(window, 400, 300);
+    EXPECT_TRUE(game.waitForOutput("texture ./img/instructions.jpg", patienceSeconds)) << game.output();
+    EXPECT_TRUE(game.running()) << "F4 without Alt must not quit";
     screen.key("Alt_L", true);
     screen.tap("F4");
     screen.key("Alt_L", false);

@@ -155,7 +155,6 @@ TEST_P(HostileFilesWindowTest, RefusedWithOneLineAndTheGameGoesOn)
     ASSERT_NE(window, 0u) << game.output();
     ASSERT_TRUE(game.waitForOutput("texture ./img/splash.jpg", lineSeconds)) << game.output();
     if (c.enterPlay) {
-        sleepSeconds(0.3);
         screen.click(window, 400, 300);
         screen.click(window, 400, 300);
     }

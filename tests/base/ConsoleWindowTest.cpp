@@ -50,7 +50,14 @@ protected:
                                {"SDL_AUDIODRIVER=dummy"}));
         window = screen.findWindow("Orvandel", 30);
         ASSERT_NE(window, 0u) << game.output();
-        sleepSeconds(0.5);
+        // Its lines go to the pipe, so the splash is awaited on screen: anything but black.
+        Picture splash;
+        ASSERT_TRUE(screen.waitForPicture(window, "the splash", [](const Picture& p) {
+            for (size_t i = 0; i < p.rgb.size(); i += 3 * 997)
+                if (p.rgb[i] + p.rgb[i + 1] + p.rgb[i + 2] > 60)
+                    return true;
+            return false;
+        }, splash));
     }
 
     // Clicks through the splash and the instructions into play, where more lines are printed
@@ -60,10 +67,10 @@ protected:
         Picture before = screen.grab(window);
         for (int click = 0; click < 2; ++click) {
             screen.click(window, 400, 300);
-            sleepSeconds(0.5);
+            Picture after;
+            EXPECT_TRUE(screen.waitForPicture(window, "the answer to click " + std::to_string(click),
+                                              [&](const Picture& p) { return p.rgb != before.rgb; }, after));
             ASSERT_TRUE(game.running()) << "ended after click " << click << ": " << game.output();
-            const Picture after = screen.grab(window);
-            EXPECT_NE(after.rgb, before.rgb) << "the window did not answer click " << click;
             before = after;
         }
         screen.moveTo(window, 400, 300);

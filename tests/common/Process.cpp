@@ -1,6 +1,7 @@
 #include "common/Process.h"
 
 #include "common/ScratchDir.h"
+#include "common/Wait.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -72,12 +73,8 @@ bool Process::running()
 
 int Process::wait(double timeoutSeconds)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
-    while (running()) {
-        if (std::chrono::steady_clock::now() > until)
-            return -1;
-        sleepSeconds(0.02);
-    }
+    if (!pollUntil([&] { return !running(); }, timeoutSeconds))
+        return -1;
     return status_;
 }
 
@@ -98,13 +95,7 @@ std::string Process::output() const
 
 bool Process::waitForOutput(const std::string& text, double timeoutSeconds) const
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
-    while (output().find(text) == std::string::npos) {
-        if (std::chrono::steady_clock::now() > until)
-            return false;
-        sleepSeconds(0.02);
-    }
-    return true;
+    return pollUntil([&] { return output().find(text) != std::string::npos; }, timeoutSeconds);
 }
 
 } // namespace GameSession

@@ -1,11 +1,14 @@
 #include "common/GameSession.h"
+#include "screens/EndState.h"
 
-#include <IL/il.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 // Plays the real game binary in its own X server with synthetic input, and judges what it shows
@@ -24,48 +27,6 @@ std::string dataPath(const std::string& name)
 int px(float x) { return static_cast<int>(std::lround(x + 400)); }
 int py(float y) { return static_cast<int>(std::lround(300 - y)); }
 
-// A picture decoded with DevIL, sampled as the game shows an 800 x 800 picture centred in the window.
-class FullScreenPicture {
-public:
-    explicit FullScreenPicture(const std::string& path)
-    {
-        ilInit();
-        ILuint image = 0;
-        ilGenImages(1, &image);
-        ilBindImage(image);
-        if (ilLoadImage(path.c_str()) && ilConvertImage(IL_RGB, IL_UNSIGNED_BYTE)) {
-            width = ilGetInteger(IL_IMAGE_WIDTH);
-            height = ilGetInteger(IL_IMAGE_HEIGHT);
-            lowerLeft = ilGetInteger(IL_IMAGE_ORIGIN) == IL_ORIGIN_LOWER_LEFT;
-            const ILubyte* data = ilGetData();
-            pixels.assign(data, data + static_cast<size_t>(width) * height * 3);
-        }
-        ilDeleteImages(1, &image);
-    }
-    // The picture's colour at window pixel (x, y).
-    Picture::Pixel atWindow(int x, int y) const
-    {
-        const int u = std::min(width - 1, x * width / 800);
-        int v = std::min(height - 1, (y + 100) * height / 800);
-        if (lowerLeft)
-            v = height - 1 - v;
-        const size_t i = (static_cast<size_t>(v) * width + u) * 3;
-        return {pixels[i], pixels[i + 1], pixels[i + 2]};
-    }
-    bool ok() const { return width > 0; }
-
-private:
-    int width = 0;
-    int height = 0;
-    bool lowerLeft = false;
-    std::vector<unsigned char> pixels;
-};
-
-int distance(Picture::Pixel a, Picture::Pixel b)
-{
-    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
-}
-
 // Mean colour distance between two screenshots over a rectangle of window pixels.
 double difference(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1)
 {
@@ -75,17 +36,6 @@ double difference(const Picture& a, const Picture& b, int x0, int y0, int x1, in
         for (int x = x0; x < x1; ++x, ++n)
             sum += distance(a.at(x, y), b.at(x, y));
     return n ? sum / n : 0;
-}
-
-// Mean colour distance between a screenshot and a full-screen picture, on a grid of probes.
-double unlikeness(const Picture& p, const FullScreenPicture& f)
-{
-    double sum = 0;
-    int n = 0;
-    for (int y = 80; y < 600; y += 40)
-        for (int x = 40; x < 800; x += 40, ++n)
-            sum += distance(p.at(x, y), f.atWindow(x, y));
-    return sum / n;
 }
 
 struct World {
@@ -101,6 +51,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(screen.ok()) << "no X server";
+        ASSERT_TRUE(splash.ok() && instructions.ok() && background.ok() && ending.ok());
         dir.copy(dataPath("img"), "img");
         dir.copy(dataPath("sounds"), "sounds");
         dir.copy(std::string(ORVANDEL_SOURCE_DIR) + "/tests/screens/fixtures/two-levels.txt", "level.txt");
@@ -108,7 +59,8 @@ protected:
         window = screen.findWindow("Orvandel", 30);
         ASSERT_NE(window, 0u) << game.output();
         ASSERT_TRUE(game.waitForOutput("Loaded texture ./img/splash.jpg", 30)) << game.output();
-        settle();
+        Picture first;
+        ASSERT_TRUE(waitFor("the splash", looksLike(splash), first));
     }
     void TearDown() override
     {
@@ -120,37 +72,71 @@ protected:
         game.kill();
     }
 
-    void settle() { sleepSeconds(0.4); }
+    using Wanted = std::function<bool(const Picture&)>;
+    ::testing::AssertionResult waitFor(const std::string& what, const Wanted& wanted, Picture& shown)
+    {
+        return screen.waitForPicture(window, what, wanted, shown);
+    }
+    // A full-screen picture on screen, give or take what the screen draws over it.
+    static Wanted looksLike(const FullScreenPicture& f)
+    {
+        return [&f](const Picture& p) { return unlikeness(p, f) < 40; };
+    }
     Picture shot() { return screen.grab(window); }
     Picture::Pixel at(const Picture& p, World w) { return p.at(px(w.x), py(w.y)); }
-    void clickWorld(World w)
+    // Background shows through where a block slot was cut.
+    bool isGap(const Picture& p, World w) { return distance(at(p, w), background.atWindow(px(w.x), py(w.y))) < 45; }
+    bool blockWhole(const Picture& p, int columns = 10)
     {
-        screen.click(window, px(w.x), py(w.y));
-        settle();
+        for (int c = 0; c < columns; ++c)
+            for (int r = 0; r < 4; ++r)
+                if (isGap(p, slot(c, r)))
+                    return false;
+        return true;
     }
-    void hover(World w)
-    {
-        screen.moveTo(window, px(w.x), py(w.y));
-        settle();
-    }
-    void enterPlay()
+    void clickWorld(World w) { screen.click(window, px(w.x), py(w.y)); }
+    void hover(World w) { screen.moveTo(window, px(w.x), py(w.y)); }
+    // The shape in hand carried to a world point, drawn there before anything else happens: by
+    // way of the screen's empty top left corner.
+    void carry(World w) { EXPECT_TRUE(screen.carry(window, px(w.x), py(w.y), px(-340), py(250), 30)); }
+    // Into play: the block whole under the pointer's empty spot above the maze.
+    void enterPlay(Picture& fresh)
     {
         clickWorld({0, 0});
         clickWorld({0, 0});
+        hover({0, 250});
+        ASSERT_TRUE(waitFor("the play screen with the block whole", [&](const Picture& p) { return blockWhole(p); }, fresh));
     }
     // Cuts template 1 lying flat over block row `row`, columns `first`..`first + 3`.
     void cutRow(int first, int row)
     {
         clickWorld({-320, -260});
+        carry({slot(first, row).x + 60, slot(first, row).y});
         clickWorld({slot(first, row).x + 60, slot(first, row).y});
     }
     // Lays the flat four-long piece in hand over maze row 1, columns `first`..`first + 3`.
     void placeRow(int first)
     {
-        hover({square(first, 1).x + 60, square(first, 1).y});
+        carry({square(first, 1).x + 60, square(first, 1).y});
         clickWorld({square(first, 1).x + 60, square(first, 1).y});
     }
+    // Maze row 1's squares `first`..`last` hold matter: they look unlike the empty maze.
+    bool filled(const Picture& p, const Picture& empty, int first, int last)
+    {
+        for (int c = first; c <= last; ++c)
+            if (distance(at(p, square(c, 1)), at(empty, square(c, 1))) <= 60)
+                return false;
+        return true;
+    }
+    double mazeChange(const Picture& p, const Picture& empty)
+    {
+        return difference(p, empty, px(-160), py(180), px(160), py(70));
+    }
 
+    const FullScreenPicture splash{dataPath("img/splash.jpg")};
+    const FullScreenPicture instructions{dataPath("img/instructions.jpg")};
+    const FullScreenPicture background{dataPath("img/bg.jpg")};
+    const FullScreenPicture ending{dataPath("img/end.jpg")};
     Screen screen;
     ScratchDir dir;
     Process game;
@@ -159,37 +145,30 @@ protected:
 
 TEST_F(PlayWindowTest, StartPagesTurnOnLeftReleasesOnly)
 {
-    const FullScreenPicture splash(dataPath("img/splash.jpg"));
-    const FullScreenPicture instructions(dataPath("img/instructions.jpg"));
-    ASSERT_TRUE(splash.ok() && instructions.ok());
-    auto looksLike = unlikeness;
     const Picture s0 = shot();
-    EXPECT_LT(looksLike(s0, splash), 40) << "the splash is not on screen";
 
-    // Right clicks and a press without release change nothing.
+    // Right clicks and a press without release change nothing: had any of them turned a page,
+    // the release that follows would turn a second one, past the instructions.
     screen.click(window, 400, 300, 3);
     screen.moveTo(window, 400, 300);
     screen.button(1, true);
-    settle();
     EXPECT_LT(difference(s0, shot(), 0, 0, 800, 600), 2);
-
     screen.button(1, false); // the release of that press counts
-    settle();
-    const Picture s1 = shot();
-    EXPECT_LT(looksLike(s1, instructions), 40) << "the instructions are not on screen";
+    Picture s1;
+    EXPECT_TRUE(waitFor("the instructions", looksLike(instructions), s1));
 
     clickWorld({0, 0});
-    const Picture s2 = shot();
-    EXPECT_GT(looksLike(s2, instructions), 40) << "still on the instructions after the second click";
+    Picture s2;
+    EXPECT_TRUE(waitFor("a page other than the instructions", [&](const Picture& p) { return unlikeness(p, instructions) > 40; }, s2))
+        << "still on the instructions after the second click";
     EXPECT_LT(difference(s2, s0, 0, 0, 800, 600), 1000); // something else is shown
     EXPECT_GT(difference(s2, s1, 0, 0, 800, 600), 10);
 }
 
 TEST_F(PlayWindowTest, HoverTintsTheButtonUnderThePointer)
 {
-    enterPlay();
-    hover({0, 250});
-    const Picture plain = shot();
+    Picture plain;
+    ASSERT_NO_FATAL_FAILURE(enterPlay(plain));
     auto blueOver = [&](const Picture& p, World c, int half) {
         long blue = 0, red = 0;
         for (int y = py(c.y) - half; y <= py(c.y) + half; ++y)
@@ -203,61 +182,53 @@ TEST_F(PlayWindowTest, HoverTintsTheButtonUnderThePointer)
     const auto reset = blueOver(plain, {350, -45}, 40);
 
     hover({320, -160});
-    const auto tinted3 = blueOver(shot(), {320, -160}, 30);
-    EXPECT_LT(tinted3.first, button3.first * 0.95) << "shape button 3 is not tinted";
-    EXPECT_NEAR(tinted3.second, button3.second, button3.second * 0.05 + 100);
+    Picture onButton;
+    EXPECT_TRUE(waitFor("shape button 3 tinted", [&](const Picture& p) { return blueOver(p, {320, -160}, 30).first < button3.first * 0.95; }, onButton));
+    EXPECT_NEAR(blueOver(onButton, {320, -160}, 30).second, button3.second, button3.second * 0.05 + 100);
 
     hover({350, -45});
-    const Picture onReset = shot();
-    EXPECT_LT(blueOver(onReset, {350, -45}, 40).first, reset.first * 0.8) << "the reset button is not tinted";
+    Picture onReset;
+    EXPECT_TRUE(waitFor("the reset button tinted", [&](const Picture& p) { return blueOver(p, {350, -45}, 40).first < reset.first * 0.8; }, onReset));
     EXPECT_NEAR(blueOver(onReset, {320, -160}, 30).first, button3.first, button3.first * 0.03 + 100)
         << "button 3 kept its tint";
 }
 
 TEST_F(PlayWindowTest, CutCarryPlaceSolveAndStartOver)
 {
-    const FullScreenPicture background(dataPath("img/bg.jpg"));
-    const FullScreenPicture ending(dataPath("img/end.jpg"));
-    ASSERT_TRUE(background.ok() && ending.ok());
-    auto isGap = [&](const Picture& p, World w) { return distance(at(p, w), background.atWindow(px(w.x), py(w.y))) < 45; };
-
-    enterPlay();
-    hover({0, 250});
-    const Picture fresh = shot();
-    for (int c = 0; c < 10; ++c)
-        for (int r = 0; r < 4; ++r)
-            ASSERT_FALSE(isGap(fresh, slot(c, r))) << "no matter at block slot " << c << "," << r;
+    Picture fresh;
+    ASSERT_NO_FATAL_FAILURE(enterPlay(fresh));
 
     // Template 1 turned upright over the block cuts one column; turned back, a row.
     clickWorld({-320, -260});
-    hover(slot(9, 1));
     screen.tap("z");
-    settle();
-    clickWorld({slot(9, 1).x, slot(9, 1).y - 20}); // centres over rows 0..3 of column 9
+    carry({slot(9, 1).x, slot(9, 1).y - 20}); // centres over rows 0..3 of column 9
+    clickWorld({slot(9, 1).x, slot(9, 1).y - 20});
     hover({0, 250});
-    Picture cut = shot();
+    Picture cut;
+    EXPECT_TRUE(waitFor("column 9 cut", [&](const Picture& p) { return isGap(p, slot(9, 0)) && isGap(p, slot(9, 3)); }, cut));
     for (int r = 0; r < 4; ++r)
         EXPECT_TRUE(isGap(cut, slot(9, r))) << "column 9 row " << r << " was not cut";
     EXPECT_FALSE(isGap(cut, slot(8, 0)));
 
     // Turned flat in hand, it lays along row 1 from the start square.
     screen.tap("x");
-    settle();
     placeRow(0);
     hover({0, 250});
-    const Picture placed = shot();
-    for (int c = 0; c < 4; ++c)
-        EXPECT_GT(distance(at(placed, square(c, 1)), at(fresh, square(c, 1))), 60) << "no matter on square " << c;
+    Picture placed;
+    EXPECT_TRUE(waitFor("matter on maze row 1, squares 0 to 3", [&](const Picture& p) { return filled(p, fresh, 0, 3); }, placed));
     EXPECT_LT(distance(at(placed, square(5, 1)), at(fresh, square(5, 1))), 20);
 
-    // A 2 x 2 piece across the wall under maze row 0 is refused: the maze stays as it was.
+    // A 2 x 2 piece across the wall under maze row 0 is refused: the maze stays as it was, and the
+    // piece stays in hand, to be carried off.
     clickWorld({320, -160});
+    carry({-160, 10});
     clickWorld({-160, 10});
     hover({0, 250});
-    EXPECT_TRUE(isGap(shot(), slot(0, 0)));
-    hover({40, 140});
+    Picture cut2;
+    EXPECT_TRUE(waitFor("block slot 0,0 cut", [&](const Picture& p) { return isGap(p, slot(0, 0)); }, cut2));
+    carry({40, 140});
     clickWorld({40, 140});
-    hover({0, 250});
+    carry({0, 250});
     const Picture refused = shot();
     for (int c = 4; c < 6; ++c)
         for (int r = 0; r < 2; ++r)
@@ -266,28 +237,26 @@ TEST_F(PlayWindowTest, CutCarryPlaceSolveAndStartOver)
     // Reset: the block is whole again and the maze empty.
     clickWorld({350, -45});
     hover({0, 250});
-    const Picture afterReset = shot();
-    for (int r = 0; r < 4; ++r)
-        EXPECT_FALSE(isGap(afterReset, slot(9, r)));
-    EXPECT_LT(difference(afterReset, fresh, px(-160), py(180), px(160), py(70)), 3);
+    Picture afterReset;
+    EXPECT_TRUE(waitFor("the block whole again", [&](const Picture& p) { return blockWhole(p); }, afterReset));
+    EXPECT_LT(mazeChange(afterReset, fresh), 3);
 
     // The template itself is still upright: turn it back flat.
     clickWorld({-320, -260});
     screen.tap("x");
-    settle();
 
     // Two flat pieces solve the level; the next level starts with an empty maze.
     cutRow(0, 0);
     placeRow(0);
     hover({0, 250});
-    const Picture half = shot();
-    for (int c = 0; c < 4; ++c)
-        EXPECT_GT(distance(at(half, square(c, 1)), at(fresh, square(c, 1))), 60) << "no matter on square " << c;
+    Picture half;
+    EXPECT_TRUE(waitFor("matter on maze row 1, squares 0 to 3", [&](const Picture& p) { return filled(p, fresh, 0, 3); }, half));
     cutRow(4, 0);
     placeRow(4);
     hover({0, 250});
-    const Picture second = shot();
-    EXPECT_LT(difference(second, fresh, px(-160), py(180), px(160), py(70)), 3) << "not on a fresh level";
+    Picture second;
+    EXPECT_TRUE(waitFor("a fresh level", [&](const Picture& p) { return mazeChange(p, fresh) < 3; }, second))
+        << "not on a fresh level";
     for (int c = 0; c < 8; ++c)
         EXPECT_FALSE(isGap(second, slot(c, 0))) << "the new level's block is not whole";
 
@@ -296,18 +265,20 @@ TEST_F(PlayWindowTest, CutCarryPlaceSolveAndStartOver)
     placeRow(0);
     cutRow(4, 1);
     placeRow(4);
-    auto endLike = [&](const Picture& p) { return unlikeness(p, ending); };
-    EXPECT_LT(endLike(shot()), 40) << "the end screen is not shown";
+    Picture end;
+    EXPECT_TRUE(waitFor("the end screen", looksLike(ending), end));
+    const auto shown = std::chrono::steady_clock::now();
 
-    // A click within the guard is ignored; one after it starts a new game at level 1.
+    // A click within the guard is ignored; one after it starts a new game at level 1. The guard
+    // is the player's time, so here the test keeps time too.
     clickWorld({0, 0});
-    EXPECT_LT(endLike(shot()), 40) << "a click within the guard left the end screen";
-    sleepSeconds(4.2);
+    std::this_thread::sleep_until(shown + std::chrono::duration<double>(EndState::guardSeconds + 0.5));
+    EXPECT_LT(unlikeness(shot(), ending), 40) << "a click within the guard left the end screen";
     clickWorld({0, 0});
     hover({0, 250});
-    const Picture again = shot();
-    EXPECT_GT(endLike(again), 40);
-    EXPECT_LT(difference(again, fresh, px(-160), py(180), px(160), py(70)), 3) << "not the first level again";
+    Picture again;
+    EXPECT_TRUE(waitFor("the first level again", [&](const Picture& p) { return unlikeness(p, ending) > 40 && mazeChange(p, fresh) < 3; }, again))
+        << "not the first level again";
 
     screen.tap("Escape");
     EXPECT_EQ(game.wait(20), 0) << game.output();

@@ -80,33 +80,45 @@ void playThrough(const std::string& levelFile, int levelCount)
     const Window window = screen.findWindow("Orvandel", 30);
     ASSERT_NE(window, 0u) << game.output();
     ASSERT_TRUE(game.waitForOutput("Loaded texture ./img/splash.jpg", 30)) << game.output();
-    sleepSeconds(0.4);
-    auto click = [&](Vec3 w) {
-        screen.click(window, px(w.x), py(w.y));
-        sleepSeconds(0.25);
-    };
+    auto click = [&](Vec3 w) { screen.click(window, px(w.x), py(w.y)); };
+    // The game cuts and lays where it last drew the shape in hand; the screen's top left corner
+    // is bare background in every level.
+    auto carry = [&](Vec3 w) { return screen.carry(window, px(w.x), py(w.y), px(-340), py(250), 30); };
     auto turn = [&](int quarterTurns) {
         for (int i = 0; i < quarterTurns; ++i)
             screen.tap("z");
     };
     click(Vec3{0, 0, 0}); // the splash
     click(Vec3{0, 0, 0}); // the instructions
+    const FullScreenPicture background(dataPath("img/bg.jpg"));
+    ASSERT_TRUE(background.ok());
+    Picture play;
+    ASSERT_TRUE(screen.waitForPicture(window, "the play screen's background in the top left corner", [&](const Picture& p) {
+        for (int y = py(250) - 30; y <= py(250) + 30; y += 10)
+            for (int x = px(-340) - 30; x <= px(-340) + 30; x += 10)
+                if (distance(p.at(x, y), background.atWindow(x, y)) > 45)
+                    return false;
+        return true;
+    }, play));
 
     const std::string endPicture = "Loaded texture ./img/end.jpg";
     for (size_t l = 0; l < levels.size(); ++l) {
         for (size_t m = 0; m < levels[l].size(); ++m) {
             const SolutionReplay::Move& move = levels[l][m];
-            EXPECT_EQ(game.output().find(endPicture), std::string::npos)
-                << "the end screen came before level " << l + 1 << " piece " << m + 1;
             const playLayout::Place button = playLayout::shapeButtons[move.templateIndex];
             click(Vec3{button.x, button.y, 0});
             turn(move.turnsToCut);
+            // Drawn, the shape in hand shows that the game has taken in every earlier click.
+            ASSERT_TRUE(carry(move.cutAt)) << "level " << l + 1 << " piece " << m + 1;
+            ASSERT_EQ(game.output().find(endPicture), std::string::npos)
+                << "the end screen came before level " << l + 1 << " piece " << m + 1;
             click(move.cutAt);
             turn(move.turnsToLay);
+            ASSERT_TRUE(carry(move.layAt)) << "level " << l + 1 << " piece " << m + 1;
             click(move.layAt);
         }
     }
-    EXPECT_TRUE(game.waitForOutput(endPicture, 10)) << "the last level did not end the game:\n" << game.output();
+    EXPECT_TRUE(game.waitForOutput(endPicture, patienceSeconds)) << "the last level did not end the game:\n" << game.output();
     if (::testing::Test::HasFailure())
         screen.grab(window).savePpm(std::string(ORVANDEL_BINARY_DIR) + "/CampaignWindow-failure.ppm");
 
