@@ -270,9 +270,10 @@ TEST_F(PlayWindowTest, CutCarryPlaceSolveAndStartOver)
     const auto shown = std::chrono::steady_clock::now();
 
     // A click within the guard is ignored; one after it starts a new game at level 1. The guard
-    // is the player's time, so here the test keeps time too.
+    // is the player's time, so here the test keeps time too; the game's clock counts whole
+    // seconds, which may add one.
     clickWorld({0, 0});
-    std::this_thread::sleep_until(shown + std::chrono::duration<double>(EndState::guardSeconds + 0.5));
+    std::this_thread::sleep_until(shown + std::chrono::duration<double>(EndState::guardSeconds + 1.5));
     EXPECT_LT(unlikeness(shot(), ending), 40) << "a click within the guard left the end screen";
     clickWorld({0, 0});
     hover({0, 250});
