@@ -185,5 +185,10 @@ void LevelReader::finish()
     if (summarised || complaintCount <= mostReported)
         return;
     summarised = true;
-    sink.report(name, Diagnostic{0, "... and " + std::to_string(complaintCount - mostReported) + " more problems"});
+    sink.report(name, Diagnostic{0, moreProblems(complaintCount - mostReported)});
+}
+
+std::string LevelReader::moreProblems(int unsaid)
+{
+    return "... and " + std::to_string(unsaid) + " more problems";
 }

@@ -54,8 +54,10 @@ public:
     int complaints() const { return complaintCount; }
     int warnings() const { return warningCount; }
 
-    // A file full of mistakes is told about in this many lines and a summary, not line by line.
+    // A file full of mistakes is told about in this many lines and a summary, not line by line;
+    // the summary says how many went unsaid.
     static constexpr int mostReported = 100;
+    static std::string moreProblems(int unsaid);
 
     // What is being read, for messages: the 1-based number of the level block (0 in the header) and
     // the level count of the header.

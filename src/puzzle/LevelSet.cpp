@@ -23,31 +23,45 @@ std::string shown(float value)
 
 } // namespace
 
-LevelSet::LevelSet(const char* path, DiagnosticSink& sink)
+std::string LevelSet::tooLargeWords()
+{
+    return "larger than " + std::to_string(mostFileBytes / (1024 * 1024)) + " MB, the most a level file may hold";
+}
+
+std::string LevelSet::readText(const char* path, std::string& text, bool& missing, bool& notRegular)
 {
     // Only a regular file is read: a FIFO in its place would wait for a writer for good.
     RegularFile file(path, mostFileBytes);
-    std::string text;
+    missing = file.problem() == RegularFile::Problem::missing;
+    notRegular = file.problem() == RegularFile::Problem::notRegular;
     file.readAll(text);
-    std::istringstream in(text);
-    LevelReader reader(in, path, sink);
     switch (file.problem()) {
     case RegularFile::Problem::none:
-        read(reader);
-        break;
+        return "";
     case RegularFile::Problem::missing:
-        reader.stop(0, "cannot open the level file");
-        break;
+        return "cannot open the level file";
     case RegularFile::Problem::unreadable:
-        reader.stop(0, "cannot read the level file");
-        break;
+        return "cannot read the level file";
     case RegularFile::Problem::notRegular:
-        reader.stop(0, "not a regular file; the level file must be a plain text file");
-        break;
+        return "not a regular file; the level file must be a plain text file";
     case RegularFile::Problem::tooLarge:
-        reader.stop(0, file.describe() + ", the most a level file may hold");
-        break;
+        return tooLargeWords();
     }
+    return "";
+}
+
+LevelSet::LevelSet(const char* path, DiagnosticSink& sink)
+{
+    std::string text;
+    bool missing = false;
+    bool notRegular = false;
+    const std::string problem = readText(path, text, missing, notRegular);
+    std::istringstream in(text);
+    LevelReader reader(in, path, sink);
+    if (problem.empty())
+        read(reader);
+    else
+        reader.stop(0, problem);
     complaints = reader.complaints();
     warnings = reader.warnings();
 }

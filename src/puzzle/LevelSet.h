@@ -4,6 +4,7 @@
 #include "puzzle/ConsoleSink.h"
 
 #include <istream>
+#include <string>
 #include <vector>
 
 class DiagnosticSink;
@@ -57,6 +58,14 @@ public:
     static constexpr long long mostFileBytes = 16LL * 1024 * 1024;
     // A set holds at most this many cells: maze squares, block slots and template cells alike.
     static constexpr long long mostCells = 1 << 18;
+
+    // The text of a level file as the game reads it: a regular file of at most mostFileBytes.
+    // Returns empty words when text holds the file, and otherwise the game's words for why not;
+    // missing tells that nothing has that name, notRegular that it is a pipe or a device, which
+    // the game does not read (the level tool reads it as a stream, as far as the same limit).
+    static std::string readText(const char* path, std::string& text, bool& missing, bool& notRegular);
+    // "larger than 16 MB, the most a level file may hold"
+    static std::string tooLargeWords();
 
 private:
     // Reads the header and every level block, reporting each mistake to the reader's sink; reading

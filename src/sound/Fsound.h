@@ -30,8 +30,8 @@ bool FSOUND_Init(int mixRate, int maxChannels, unsigned flags);
 // decoded while it plays, so a long track costs nothing at start-up. Null when the file is
 // missing or cannot be decoded, or when no slot is left. Only a regular file is read, of at most
 // 4 MB for a sample played once and 32 MB for a repeat, with a sane rate and, played once, at
-// most 2 minutes long (SoundCheck); a file refused for one of these prints one line saying why,
-// "Couldn't load sound <path> (<why>)".
+// most 2 minutes long (SoundCheck, and again once decoded); a file refused for one of these prints
+// one line saying why, "Couldn't load sound <path> (<why>)".
 FsoundSample* FSOUND_Sample_Load(int slot, const char* path, unsigned mode, int offset, int length);
 
 // Starts the sample on a free effect channel (channel fsoundAnyFree) or on the given one, and

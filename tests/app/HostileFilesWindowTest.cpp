@@ -229,7 +229,13 @@ INSTANTIATE_TEST_SUITE_P(
              {"Couldn't load texture ./img/splash.jpg (a pixel of colour 200 in a palette of 16 colours)"}},
         // Under the leak checker, what DevIL lost on the rows it could not inflate failed the run.
         Case{"HalfAZlibStream", [](const ScratchDir& d) { plantMade(d, "pictures/half-stream.png", "img/splash.jpg"); },
-             false, {"Couldn't load texture ./img/splash.jpg"}}),
+             false, {"Couldn't load texture ./img/splash.jpg"}},
+        Case{"PixelDataChunkChecksum",
+             [](const ScratchDir& d) { plantMade(d, "pictures/bad-crc.png", "img/splash.jpg"); }, false,
+             {"Couldn't load texture ./img/splash.jpg"}},
+        Case{"PixelStreamChecksum",
+             [](const ScratchDir& d) { plantMade(d, "pictures/bad-adler.png", "img/splash.jpg"); }, false,
+             {"Couldn't load texture ./img/splash.jpg"}}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.what); });
 
 // Sounds whose headers undercount what the mixer decodes: an extensible WAV of IMA ADPCM counted

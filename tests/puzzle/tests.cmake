@@ -30,7 +30,7 @@ if(ORVANDEL_FUZZ)
   set(ORVANDEL_SEED_LEVELS ${ORVANDEL_BAD_LEVELS})
   list(FILTER ORVANDEL_SEED_LEVELS EXCLUDE REGEX "short-rows-everywhere")
   add_test(NAME fuzz_level_file_pass
-    COMMAND sh -c "rm -rf '${corpus}' && mkdir -p '${corpus}' && cp \"$@\" '${corpus}' && exec '$<TARGET_FILE:fuzz_level_file>' -max_total_time=30 -rss_limit_mb=2048 -timeout=20 -max_len=8192 '${corpus}'"
+    COMMAND sh -c "rm -rf '${corpus}' && mkdir -p '${corpus}' && cp \"$@\" '${corpus}' && /usr/bin/python3 '${CMAKE_SOURCE_DIR}/tests/scripts/make_hostile_files.py' '${corpus}.files' && cd '${corpus}.files/levels' && cp bom.txt bom-crlf.txt undercounted.txt overcounted.txt '${corpus}' && exec '$<TARGET_FILE:fuzz_level_file>' -max_total_time=30 -rss_limit_mb=2048 -timeout=20 -max_len=8192 '${corpus}'"
       seed ${ORVANDEL_GOOD_LEVELS} ${ORVANDEL_SEED_LEVELS})
   set_tests_properties(fuzz_level_file_pass PROPERTIES LABELS "fuzz;puzzle" TIMEOUT 180
     ENVIRONMENT "SDL_AUDIODRIVER=dummy;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/../lsan.supp:print_suppressions=0")

@@ -37,6 +37,20 @@ def half_stream_png():
     return png(128, 128, 8, 2, b"", data[: len(data) // 2])
 
 
+def checksum_png(where):
+    """A true-colour picture whose whole zlib stream is there but one checksum is wrong: the pixel
+    data's chunk CRC or the stream's own Adler-32."""
+    rows = b"".join(b"\0" + bytes((x * 4 % 256, y * 4 % 256, 128)) for y in range(64) for x in range(64))
+    data = zlib.compress(rows, 9)
+    if where == "adler":
+        data = data[:-4] + bytes(4)
+    idat = chunk(b"IDAT", data)
+    if where == "crc":
+        idat = idat[:-4] + bytes(4)
+    header = struct.pack(">IIBBBBB", 64, 64, 8, 2, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + idat + chunk(b"IEND", b"")
+
+
 def repeated_scan_jpeg(side, repeats):
     """A progressive JPEG whose last scan is repeated: each copy costs the decoder a pass."""
     out = io.BytesIO()
@@ -110,6 +124,8 @@ def main():
         "pictures/palette-16.png": palette_png(16, lambda x, y: (x // 8 + y // 8) % 16),
         "pictures/palette-past.png": palette_png(16, lambda x, y: 200 if (x, y) == (100, 90) else (x + y) % 16),
         "pictures/half-stream.png": half_stream_png(),
+        "pictures/bad-crc.png": checksum_png("crc"),
+        "pictures/bad-adler.png": checksum_png("adler"),
         "sounds/adpcm-extensible.wav": extensible_adpcm_wav(4 * 1024 * 1024 - 4096),
         "sounds/free-format.mp3": free_format_mp3(60, 50),
         "sounds/free-format-only.mp3": free_format_mp3(60, 50, lead=False),

@@ -26,7 +26,8 @@ TEST(LevelToolUse, HelpAndVersion)
 {
     const ToolRun help = tool("--help");
     EXPECT_EQ(help.status, 0);
-    EXPECT_TRUE(has(help.output, "orvandel-levels check [--time-limit SECONDS] FILE\n")) << help.output;
+    EXPECT_TRUE(has(help.output, "orvandel-levels check [--time-limit SECONDS] [--total-time-limit SECONDS] FILE\n"))
+        << help.output;
     EXPECT_TRUE(has(help.output, "orvandel-levels solve [--time-limit SECONDS] FILE LEVEL\n")) << help.output;
     EXPECT_TRUE(has(help.output, "exit status")) << help.output;
     EXPECT_EQ(tool("check --help").status, 0);
@@ -57,6 +58,9 @@ TEST(LevelToolUse, EachWrongArgumentHasItsOwnLine)
          "orvandel-levels: --time-limit takes a number of seconds above 0, not 'soon'" + tail},
         {"check --time-limit 0 " + good, 2,
          "orvandel-levels: --time-limit takes a number of seconds above 0, not '0'" + tail},
+        {"grade --total-time-limit -1 " + good, 2,
+         "orvandel-levels: --total-time-limit takes a number of seconds above 0, not '-1'" + tail},
+        {"solve --total-time-limit 9 " + good + " 1", 2, "orvandel-levels: unknown option --total-time-limit" + tail},
         {"solve " + good, 2, "orvandel-levels: solve needs a level number after the file" + tail},
         {"solve " + good + " zero", 2, "orvandel-levels: the level must be a whole number, not 'zero'" + tail},
         {"solve " + good + " 2.5", 2, "orvandel-levels: the level must be a whole number, not '2.5'" + tail},

@@ -4,6 +4,9 @@
 #include "Generator.h"
 #include "LevelChecker.h"
 #include "Wording.h"
+#include "puzzle/DiagnosticList.h"
+#include "puzzle/Level.h"
+#include "puzzle/LevelSet.h"
 
 #include <cerrno>
 #include <cstring>
@@ -95,6 +98,29 @@ int GenerateCommand::readSettings(Arguments& arguments, Settings& settings)
     return goOn;
 }
 
+int GenerateCommand::checkCellCap(const Settings& settings)
+{
+    // What one level of that size holds, counted by the game from a plain level of it.
+    const int side = static_cast<int>(settings.size);
+    std::string text = Generator::header(1) + std::to_string(side) + " " + std::to_string(side) + "\n";
+    for (int r = 0; r < side; ++r)
+        text += "|" + std::string(r == 0 ? "S" : "0") + std::string(side - 2, '0') + (r == side - 1 ? "E" : "0") + "|\n";
+    std::istringstream in(text);
+    DiagnosticList unused;
+    const LevelSet sample(in, "sample", unused);
+    if (sample.count() != 1)
+        return goOn;
+    const long long each = sample.levels[0]->cellCount();
+    const long long fit = LevelSet::mostCells / each;
+    if (settings.count <= fit)
+        return goOn;
+    std::fprintf(messages,
+                 "generate: %ld levels of %d x %d would hold %lld cells, more than the %lld a level file may hold; "
+                 "at most %lld of that size fit\n",
+                 settings.count, side, side, settings.count * each, LevelSet::mostCells, fit);
+    return wrongUsage;
+}
+
 int GenerateCommand::makeLevels(const Settings& settings, std::string& text)
 {
     Generator::Options options;
@@ -130,6 +156,8 @@ int GenerateCommand::checkLevels(const std::string& text)
     // when it finds a fault.
     std::string report;
     LevelChecker checker(report);
+    // The levels were made within their tries; the check of each is bounded by its own search.
+    checker.totalTimeLimit = 0;
     std::istringstream in(text);
     checker.check(in, "generated levels");
     if (checker.errors == 0)
@@ -160,6 +188,8 @@ int GenerateCommand::run(Arguments& arguments)
     Settings settings;
     std::string text;
     int status = readSettings(arguments, settings);
+    if (status == goOn)
+        status = checkCellCap(settings);
     if (status == goOn)
         status = makeLevels(settings, text);
     if (status == goOn)

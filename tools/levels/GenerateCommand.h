@@ -50,6 +50,8 @@ public:
 private:
     // Each phase returns the exit status when it ends the command, -1 to go on.
     int readSettings(Arguments& arguments, Settings& settings);
+    // Refuses, before any work, more levels than a level file may hold cells for.
+    int checkCellCap(const Settings& settings);
     int makeLevels(const Settings& settings, std::string& text);
     int checkLevels(const std::string& text);
     int writeLevels(const Settings& settings, const std::string& text);

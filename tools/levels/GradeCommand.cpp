@@ -4,6 +4,7 @@
 #include "LevelChecker.h"
 #include "LevelProof.h"
 #include "MazeModel.h"
+#include "RunBudget.h"
 #include "Wording.h"
 #include "puzzle/Level.h"
 #include "puzzle/LevelSet.h"
@@ -223,9 +224,15 @@ int GradeCommand::run(const char* path, int levelNumber, Format format)
     if (format == Format::table)
         std::fprintf(out, "| Level | Size | Cell | Fewest pieces | Solutions | Routes | Grade | First-fit cutting | "
                           "Careless cutting works |\n|---|---|---|---|---|---|---|---|---|\n");
+    const RunBudget budget(totalTimeLimit);
+    long ungraded = 0;
     for (Level* level : set->levels) {
         if (levelNumber != 0 && level->blockNumber != levelNumber)
             continue;
+        if (budget.spent()) {
+            ++ungraded;
+            continue;
+        }
         std::string text;
         good = gradeOne(path, *level, format, text) && good;
         std::fprintf(out, "%s%s%s", json && any ? ",\n  " : json ? "\n  " : "", text.c_str(), json ? "" : "\n");
@@ -234,6 +241,10 @@ int GradeCommand::run(const char* path, int levelNumber, Format format)
     }
     if (json)
         std::fprintf(out, "%s]}\n", any ? "\n" : "");
+    if (ungraded > 0) {
+        std::fprintf(lines, "%s: error: %s\n", path, runOutOfTime(budget.seconds(), ungraded).c_str());
+        good = false;
+    }
     if (levelNumber != 0 && !any) {
         std::fprintf(lines, "%s\n", notPlayed(path, levelNumber).c_str());
         return 1;

@@ -24,6 +24,7 @@ public:
     static std::string formula();
 
     double timeLimit = 0; // seconds of searching for each level, 0 for none
+    double totalTimeLimit = 0; // seconds for the whole run, 0 for none; levels past it are not graded
 
 private:
     // One level's text line or JSON object, without the line end. False when it was not graded.

@@ -1,11 +1,13 @@
 #include "LevelChecker.h"
 
 #include "LevelProof.h"
+#include "RunBudget.h"
 #include "ScreenLayout.h"
 #include "SolutionPrinter.h"
 #include "Wording.h"
 #include "puzzle/DiagnosticList.h"
 #include "puzzle/Level.h"
+#include "puzzle/LevelReader.h"
 #include "puzzle/LevelSet.h"
 #include "puzzle/Maze.h"
 #include "puzzle/MatterGrid.h"
@@ -15,6 +17,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 LevelChecker::LevelChecker(std::FILE* out, std::FILE* wrongLevel) : out(out), wrongLevel(wrongLevel) {}
@@ -34,27 +37,97 @@ void LevelChecker::say(const std::string& line)
     write(line + "\n");
 }
 
+void LevelChecker::complain(const std::string& line)
+{
+    if (++complaintsMade <= LevelReader::mostReported)
+        say(line);
+}
+
 void LevelChecker::error(const std::string& at, const std::string& what)
 {
-    say(at + ": error: " + what);
+    complain(at + ": error: " + what);
     ++errors;
 }
 
 void LevelChecker::warning(const std::string& at, const std::string& what)
 {
-    say(at + ": warning: " + what);
+    complain(at + ": warning: " + what);
     ++warnings;
 }
 
+namespace {
+
+// A stream that ends after `most` bytes of its source, and tells whether the source had more.
+class BoundedBuffer : public std::streambuf {
+public:
+    BoundedBuffer(std::streambuf& source, long long most) : source(source), left(most) {}
+    bool overran() const { return more; }
+    // Reads what is left, as far as the bound, so that a file's end is known.
+    void drain()
+    {
+        while (underflow() != traits_type::eof())
+            setg(eback(), egptr(), egptr()); // the block is read; the next one, please
+    }
+
+protected:
+    int_type underflow() override
+    {
+        if (gptr() < egptr())
+            return traits_type::to_int_type(*gptr());
+        const std::streamsize want = left < static_cast<long long>(sizeof block) ? left : sizeof block;
+        const std::streamsize got = want > 0 ? source.sgetn(block, want) : 0;
+        if (got <= 0) {
+            more = more || (left == 0 && source.sgetc() != traits_type::eof());
+            return traits_type::eof();
+        }
+        left -= got;
+        setg(block, block, block + got);
+        return traits_type::to_int_type(*gptr());
+    }
+
+private:
+    std::streambuf& source;
+    long long left;
+    bool more = false;
+    char block[65536];
+};
+
+} // namespace
+
 LevelSet* LevelChecker::read(const char* path)
 {
-    // The file is opened and read once, so a pipe serves as well as a file.
-    std::ifstream in(path);
-    if (!in) {
-        say(std::string(path) + ": cannot open the file (" + std::strerror(errno) + ")");
+    // Read as the game reads it, with its limit and its words.
+    std::string text;
+    bool missing = false;
+    bool notRegular = false;
+    const std::string problem = LevelSet::readText(path, text, missing, notRegular);
+    if (notRegular) {
+        // A pipe serves as well as a file: it is read once, as it comes, and never past the limit.
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            say(std::string(path) + ": cannot open the file (" + std::strerror(errno) + ")");
+            ++errors;
+            return nullptr;
+        }
+        BoundedBuffer bounded(*in.rdbuf(), LevelSet::mostFileBytes);
+        std::istream stream(&bounded);
+        DiagnosticList diagnostics;
+        std::unique_ptr<LevelSet> set(new LevelSet(stream, path, diagnostics));
+        bounded.drain();
+        if (!bounded.overran())
+            return adopt(set.release(), diagnostics, path); // the caller's
+        // What the reader said of the part it read is not what the game would say: only this.
+        say(diagnosticLine(path, Diagnostic{0, LevelSet::tooLargeWords()}));
         ++errors;
         return nullptr;
     }
+    if (!problem.empty()) {
+        say(missing ? std::string(path) + ": cannot open the file (" + std::strerror(ENOENT) + ")"
+                    : diagnosticLine(path, Diagnostic{0, problem}));
+        ++errors;
+        return nullptr;
+    }
+    std::istringstream in(text);
     return read(in, path);
 }
 
@@ -62,6 +135,11 @@ LevelSet* LevelChecker::read(std::istream& in, const char* name)
 {
     DiagnosticList diagnostics;
     LevelSet* set = new LevelSet(in, name, diagnostics);
+    return adopt(set, diagnostics, name);
+}
+
+LevelSet* LevelChecker::adopt(LevelSet* set, const DiagnosticList& diagnostics, const char* name)
+{
     for (const Diagnostic& diagnostic : diagnostics.items)
         say(diagnosticLine(name, diagnostic));
     errors += set->complaints;
@@ -121,13 +199,15 @@ void LevelChecker::checkEnds(const std::string& at, const Level& level)
                         " end squares; the last of each counts");
 }
 
-void LevelChecker::checkLevel(const char* path, Level& level, const LevelSet& set)
+void LevelChecker::checkLevel(const char* path, Level& level, const LevelSet& set, double searchLimit)
 {
     const std::string at = levelAt(path, level);
     checkLayout(at, level, set);
     checkWalls(at, level);
     checkEnds(at, level);
-    const LevelProof proof = LevelProof::of(level, timeLimit);
+    if (searchLimit < 0)
+        return;
+    const LevelProof proof = LevelProof::of(level, searchLimit);
     if (!proof.solved())
         error(at, proof.explanation());
     else
@@ -137,13 +217,13 @@ void LevelChecker::checkLevel(const char* path, Level& level, const LevelSet& se
 
 int LevelChecker::check(const char* path)
 {
-    levels = errors = warnings = 0;
+    levels = errors = warnings = complaintsMade = 0;
     return check(std::unique_ptr<LevelSet>(read(path)), path);
 }
 
 int LevelChecker::check(std::istream& in, const char* name)
 {
-    levels = errors = warnings = 0;
+    levels = errors = warnings = complaintsMade = 0;
     return check(std::unique_ptr<LevelSet>(read(in, name)), name);
 }
 
@@ -151,11 +231,23 @@ int LevelChecker::check(std::unique_ptr<LevelSet> set, const char* path)
 {
     if (!set)
         return 1;
-    for (Level* level : set->levels)
-        checkLevel(path, *level, *set);
+    const RunBudget run(totalTimeLimit);
+    long unsearched = 0;
+    for (Level* level : set->levels) {
+        const bool searched = !run.spent();
+        unsearched += !searched;
+        checkLevel(path, *level, *set, searched ? timeLimit : -1);
+    }
     levels = set->count();
     if (levels == 0)
         error(path, "no level to play; the game would go straight to its end screen");
+    if (complaintsMade > LevelReader::mostReported)
+        say(std::string(path) + ": " + LevelReader::moreProblems(complaintsMade - LevelReader::mostReported));
+    // Said whatever was said before it: without it, the count below would look like the whole truth.
+    if (unsearched > 0) {
+        say(std::string(path) + ": error: " + runOutOfTime(run.seconds(), unsearched));
+        ++errors;
+    }
     say(std::string(path) + ": " + plural(levels, "level") + ", " + plural(errors, "error") + ", " +
         plural(warnings, "warning"));
     return errors == 0 ? 0 : 1;
@@ -182,7 +274,7 @@ Level* LevelChecker::find(LevelSet& set, const char* path, long levelNumber, int
 
 int LevelChecker::solve(const char* path, long levelNumber)
 {
-    levels = errors = warnings = 0;
+    levels = errors = warnings = complaintsMade = 0;
     std::unique_ptr<LevelSet> set(read(path));
     if (!set)
         return 1;

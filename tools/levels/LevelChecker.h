@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+class DiagnosticList;
 class Level;
 class LevelSet;
 
@@ -31,9 +32,12 @@ public:
     int levels = 0;
     int errors = 0;
     int warnings = 0;
-    // Seconds the search may take for one level before it gives up.
+    // Seconds the search may take for one level before it gives up, and a whole check in all
+    // (0: no bound); levels that come after the run's time are checked but not searched.
     double timeLimit = defaultTimeLimit;
     static constexpr double defaultTimeLimit = 5;
+    double totalTimeLimit = defaultTotalTimeLimit;
+    static constexpr double defaultTotalTimeLimit = 120;
 
     // Reads the file once through the game's reader and prints its complaints, counted as errors.
     // Null (owned by the caller otherwise) when the file cannot be opened.
@@ -42,8 +46,11 @@ public:
 
 private:
     int check(std::unique_ptr<LevelSet> set, const char* path);
+    // Says what reading the set found and counts it; returns the set, for the caller to own.
+    LevelSet* adopt(LevelSet* set, const DiagnosticList& diagnostics, const char* name);
     // One level's lines: its layout, its walls, its start and end, and whether it is proved.
-    void checkLevel(const char* path, Level& level, const LevelSet& set);
+    // searchLimit: seconds for its search; below 0, it is not searched.
+    void checkLevel(const char* path, Level& level, const LevelSet& set, double searchLimit);
     void checkLayout(const std::string& at, const Level& level, const LevelSet& set);
     // Warns of each wall that one of its two squares records and the other does not.
     void checkWalls(const std::string& at, const Level& level);
@@ -56,8 +63,11 @@ private:
     void say(const std::string& line); // with its line end
     void error(const std::string& at, const std::string& what);
     void warning(const std::string& at, const std::string& what);
+    // Says an error's or a warning's line while fewer than the reader's most have been said.
+    void complain(const std::string& line);
 
     std::FILE* out;             // not owned; stays open while the checker is used; null: kept
     std::FILE* wrongLevel;      // not owned, likewise
     std::string* kept = nullptr; // not owned
+    int complaintsMade = 0;      // of the last command, said or not
 };

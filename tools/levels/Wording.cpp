@@ -25,6 +25,14 @@ std::string searchGaveUp(bool outOfTime, double seconds, long steps)
     return "the search gave up after " + plural(steps, "step") + "; simplify the level";
 }
 
+std::string runOutOfTime(double seconds, long left)
+{
+    char limit[32];
+    std::snprintf(limit, sizeof limit, "%g", seconds);
+    return "the run's time ran out after " + std::string(limit) + " s; " + plural(left, "level") +
+           (left == 1 ? " was" : " were") + " not searched; give the run more time with --total-time-limit";
+}
+
 std::string notSolvable(const std::string& reason)
 {
     return reason.empty() ? "not solvable" : "not solvable: " + reason;

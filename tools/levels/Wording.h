@@ -22,6 +22,9 @@ std::string refusedSolution(const std::string& why);
 // The grader found a solution, and the search that replays it found none.
 std::string searchDisagreed();
 
+// The run's own time limit (seconds) ran out before the search of `left` levels.
+std::string runOutOfTime(double seconds, long left);
+
 // A level number that is no block of the file (it has blocks of them).
 std::string noSuchLevel(const char* path, long number, int blocks);
 // A level number whose block the game leaves out.

@@ -24,6 +24,7 @@ constexpr const char* program = "orvandel-levels";
 constexpr int wrongUsage = 2;
 
 constexpr const char* timeLimitOption = "--time-limit";
+constexpr const char* totalTimeLimitOption = "--total-time-limit";
 constexpr const char* jsonOption = "--json";
 constexpr const char* tableOption = "--table";
 
@@ -42,6 +43,12 @@ int takeSolverOptions(Arguments& arguments, LevelChecker& checker)
         if (!decimalNumber(text, limit) || !(limit > 0))
             return usageError(std::string(timeLimitOption) + " takes a number of seconds above 0, not '" + text + "'");
         checker.timeLimit = limit;
+    }
+    if (arguments.value(totalTimeLimitOption, text)) {
+        double limit = 0;
+        if (!decimalNumber(text, limit) || !(limit > 0))
+            return usageError(std::string(totalTimeLimitOption) + " takes a number of seconds above 0, not '" + text + "'");
+        checker.totalTimeLimit = limit;
     }
     const std::string problem = arguments.error();
     return problem.empty() ? -1 : usageError(problem);
@@ -90,6 +97,7 @@ int grade(Arguments& arguments)
     const bool table = arguments.flag(tableOption);
     const int wrong = takeSolverOptions(arguments, checker);
     grader.timeLimit = checker.timeLimit;
+    grader.totalTimeLimit = checker.totalTimeLimit;
     const std::vector<std::string>& words = arguments.rest();
     long level = 0;
     if (wrong >= 0)
@@ -121,14 +129,15 @@ struct Command {
 };
 
 const std::string timeLimitWords = "[" + std::string(timeLimitOption) + " SECONDS]";
+const std::string runLimitWords = timeLimitWords + " [" + std::string(totalTimeLimitOption) + " SECONDS]";
 
 const Command commands[] = {
-    {"check", timeLimitWords + " FILE",
-     "report every problem of every level and the fewest pieces that solve each", {timeLimitOption}, check},
+    {"check", runLimitWords + " FILE",
+     "report every problem of every level and the fewest pieces that solve each", {timeLimitOption, totalTimeLimitOption}, check},
     {"solve", timeLimitWords + " FILE LEVEL",
      "show how to solve level LEVEL (counted from 1 in the file) with the fewest pieces", {timeLimitOption}, solve},
-    {"grade", "[" + std::string(jsonOption) + " | " + tableOption + "] " + timeLimitWords + " FILE [LEVEL]",
-     "measure every level (or one) and give it a difficulty grade", {timeLimitOption}, grade},
+    {"grade", "[" + std::string(jsonOption) + " | " + tableOption + "] " + runLimitWords + " FILE [LEVEL]",
+     "measure every level (or one) and give it a difficulty grade", {timeLimitOption, totalTimeLimitOption}, grade},
     {"generate", GenerateCommand::usage(), "make M new N x N levels of exactly K fewest pieces (and grade G)",
      GenerateCommand::valueOptions(), generate},
 };
@@ -138,9 +147,14 @@ std::vector<std::pair<std::string, std::string>> optionLines()
 {
     char timeLimit[32];
     std::snprintf(timeLimit, sizeof timeLimit, "%g", LevelChecker::defaultTimeLimit);
+    char totalLimit[32];
+    std::snprintf(totalLimit, sizeof totalLimit, "%g", LevelChecker::defaultTotalTimeLimit);
     std::vector<std::pair<std::string, std::string>> lines = {
         {std::string(timeLimitOption) + " SECONDS",
          "how long the search may take for each level (default " + std::string(timeLimit) + ")"},
+        {std::string(totalTimeLimitOption) + " SECONDS",
+         "check, grade: how long the whole run may take; later levels are not searched (default " +
+             std::string(totalLimit) + ")"},
         {jsonOption, "grade: the measures as JSON, one object for each level"},
         {tableOption, "grade: a table of each level's size, cell, pieces, solutions, routes, grade"},
     };
