@@ -1,4 +1,5 @@
 #include "common/GameSession.h"
+#include "puzzle/Shape.h"
 
 #include <IL/il.h>
 #include <gtest/gtest.h>
@@ -6,8 +7,10 @@
 #include <X11/Xlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -164,16 +167,14 @@ public:
                                   "-nolisten", "tcp", "-noreset"},
                                  "/tmp"));
         // The number is a line of its own among the server's messages on standard error.
-        for (int i = 0; i < 400 && display.empty(); ++i) {
+        ASSERT_TRUE(waitUntil("Xvfb to say its display number", [&] {
             std::istringstream lines(server.output());
             std::string line;
             while (std::getline(lines, line) && display.empty())
                 if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos && !lines.eof())
                     display = ":" + line;
-            if (display.empty())
-                sleepSeconds(0.05);
-        }
-        ASSERT_FALSE(display.empty()) << server.output();
+            return !display.empty();
+        })) << server.output();
         if (const char* given = std::getenv("DISPLAY"))
             previousDisplay = given;
         ::setenv("DISPLAY", display.c_str(), 1);
@@ -188,13 +189,8 @@ public:
                 args = {"-use_titlebar", "no"};
             ASSERT_TRUE(manager.start(program, args, "/tmp", {"DISPLAY=" + display}));
             // Both managers announce themselves through the usual hint once they run.
-            bool up = false;
-            for (int i = 0; i < 100 && !up; ++i) {
-                up = run({"wmctrl", "-m"}) == 0;
-                if (!up)
-                    sleepSeconds(0.1);
-            }
-            ASSERT_TRUE(up) << managerName << " did not start: " << manager.output();
+            ASSERT_TRUE(waitUntil(managerName + " to start", [&] { return run({"wmctrl", "-m"}) == 0; }))
+                << manager.output();
         }
 
         ASSERT_TRUE(writeTileSplash(dir.path() + "/splash.png"));
@@ -210,7 +206,6 @@ public:
         ASSERT_TRUE(game.waitForOutput("Loaded texture ./img/splash.jpg", 30)) << game.output();
         window = screen->findWindow("Orvandel", 30);
         ASSERT_NE(window, 0u) << game.output();
-        sleepSeconds(0.5);
     }
 
     // Runs a command on this display to its end; its exit status.
@@ -223,50 +218,63 @@ public:
         return p.wait(20);
     }
 
-    // Waits until the window has the size, then a little longer for the game to draw at it.
-    bool waitForSize(int width, int height)
+    ::testing::AssertionResult waitForSize(int width, int height)
     {
-        for (int i = 0; i < 200; ++i) {
+        return waitUntil("the window to become " + std::to_string(width) + " x " + std::to_string(height), [&] {
             int x, y, w, h;
-            if (screen->geometry(window, x, y, w, h) && w == width && h == height) {
-                sleepSeconds(0.5);
-                return true;
-            }
-            sleepSeconds(0.05);
-        }
-        return false;
+            return screen->geometry(window, x, y, w, h) && w == width && h == height;
+        });
     }
 
-    // Waits until the window size settles and returns the rectangle the world should fill.
-    Rect settledPicture()
+    // Waits until the game draws the tiled splash whole in r; what is still amiss when the time
+    // runs out, or nothing.
+    std::string waitForTiles(const Rect& r)
     {
-        int x, y, w = 0, h = 0, lastW = -1, lastH = -1;
-        for (int stable = 0, i = 0; stable < 6 && i < 200; ++i) {
-            screen->geometry(window, x, y, w, h);
-            stable = (w == lastW && h == lastH) ? stable + 1 : 0;
-            lastW = w;
-            lastH = h;
-            sleepSeconds(0.05);
-        }
-        sleepSeconds(0.3);
-        return fourToThreeIn(w, h);
+        std::string amiss;
+        pollUntil([&] { return (amiss = tileMismatches(shot(), r)).empty(); });
+        return amiss;
+    }
+
+    // Waits until the window is no longer 800 x 600 and the splash is drawn whole at the size it
+    // has (a manager may resize more than once); the rectangle the world fills.
+    Rect maximizedPicture()
+    {
+        Rect r{0, 0, 800, 600};
+        pollUntil([&] {
+            int x, y, w, h;
+            if (!screen->geometry(window, x, y, w, h) || (w == 800 && h == 600))
+                return false;
+            r = fourToThreeIn(w, h);
+            return tileMismatches(shot(), r).empty();
+        });
+        return r;
     }
 
     Picture shot() { return screen->grab(window); }
+    ::testing::AssertionResult waitFor(const std::string& what, const std::function<bool(const Picture&)>& wanted,
+                                       Picture& shown)
+    {
+        return screen->waitForPicture(window, what, wanted, shown);
+    }
 
-    // The pointer to a world point, or a click there, with the world drawn in r; then a pause
-    // for the game to draw what follows.
+    // The pointer to a world point, or a click there, with the world drawn in r.
     void moveToWorld(const Rect& r, float wx, float wy)
     {
         const Point at = pixelOf(r, wx, wy);
         screen->moveTo(window, at.x, at.y);
-        sleepSeconds(0.4);
     }
     void clickWorld(const Rect& r, float wx, float wy)
     {
         const Point at = pixelOf(r, wx, wy);
         screen->click(window, at.x, at.y);
-        sleepSeconds(0.4);
+    }
+    // The shape in hand carried to a world point and drawn there, by way of the empty top left
+    // corner.
+    ::testing::AssertionResult carryWorld(const Rect& r, float wx, float wy)
+    {
+        const Point at = pixelOf(r, wx, wy);
+        const Point park = pixelOf(r, -340, 250);
+        return screen->carry(window, at.x, at.y, park.x, park.y, 30 * r.width / 800);
     }
 
     std::string display;
@@ -303,6 +311,23 @@ bool matterAt(const Picture& p, const Rect& r, float wx, float wy)
 float slotX(int column) { return -180.0f + 40 * column; }
 float slotY(int row) { return 30.0f - 40 * row; }
 
+// The play screen is on show, drawn in r: its background in the empty corners above the maze and
+// matter in every slot of the block.
+bool playShown(const Picture& p, const Rect& r)
+{
+    static const FullScreenPicture background(std::string(ORVANDEL_SOURCE_DIR) + "/data/img/bg.jpg");
+    for (const Point world : {Point{-340, 250}, Point{0, 270}, Point{340, 250}}) {
+        const Point at = pixelOf(r, static_cast<float>(world.x), static_cast<float>(world.y));
+        if (distance(p.at(at.x, at.y), background.atWindow(world.x + 400, 300 - world.y)) > 45)
+            return false;
+    }
+    for (int c = 0; c < 10; ++c)
+        for (int row = 0; row < 4; ++row)
+            if (!matterAt(p, r, slotX(c), slotY(row)))
+                return false;
+    return true;
+}
+
 // From the splash into play, then: the hover tints fall on the shape button and the reset
 // button under the pointer; a click on shape button 1 puts its template in hand, a click on the
 // block cuts, and a click on the reset button makes the block whole again.
@@ -310,42 +335,52 @@ void playLandsWhereDrawn(Desktop& d, const Rect& r)
 {
     auto moveTo = [&](float wx, float wy) { d.moveToWorld(r, wx, wy); };
     auto clickAt = [&](float wx, float wy) { d.clickWorld(r, wx, wy); };
+    auto blockWhole = [&](const Picture& p) {
+        for (int c = 0; c < 10; ++c)
+            for (int row = 0; row < 4; ++row)
+                if (!matterAt(p, r, slotX(c), slotY(row)))
+                    return false;
+        return true;
+    };
     clickAt(0, 0);
     clickAt(0, 0);
     moveTo(0, 250);
-    const Picture plain = d.shot();
-    for (int c = 0; c < 10; ++c)
-        for (int row = 0; row < 4; ++row)
-            ASSERT_TRUE(matterAt(plain, r, slotX(c), slotY(row))) << "no matter seen at block slot " << c << "," << row;
+    Picture plain;
+    ASSERT_TRUE(d.waitFor("the play screen with matter in every block slot", [&](const Picture& p) { return playShown(p, r); }, plain));
 
     moveTo(320, -160); // shape button 3
-    const Picture onButton = d.shot();
-    EXPECT_LT(blueAround(onButton, r, 320, -160, 30), blueAround(plain, r, 320, -160, 30) * 0.95)
-        << "shape button 3 is not tinted under the pointer";
+    Picture onButton;
+    EXPECT_TRUE(d.waitFor("shape button 3 tinted under the pointer", [&](const Picture& p) {
+        return blueAround(p, r, 320, -160, 30) < blueAround(plain, r, 320, -160, 30) * 0.95;
+    }, onButton));
     EXPECT_NEAR(blueAround(onButton, r, 350, -45, 40), blueAround(plain, r, 350, -45, 40),
                 blueAround(plain, r, 350, -45, 40) * 0.03);
 
     moveTo(350, -45); // reset
-    const Picture onReset = d.shot();
-    EXPECT_LT(blueAround(onReset, r, 350, -45, 40), blueAround(plain, r, 350, -45, 40) * 0.8)
-        << "the reset button is not tinted under the pointer";
+    Picture onReset;
+    EXPECT_TRUE(d.waitFor("the reset button tinted under the pointer", [&](const Picture& p) {
+        return blueAround(p, r, 350, -45, 40) < blueAround(plain, r, 350, -45, 40) * 0.8;
+    }, onReset));
 
     // Shape button 1 (the four-long bar) into hand; laid flat over block row 0, columns 0 to 3.
     clickAt(-320, -260);
-    moveTo(slotX(0) + 60, slotY(0));
+    EXPECT_TRUE(d.carryWorld(r, slotX(0) + 60, slotY(0)));
     clickAt(slotX(0) + 60, slotY(0));
     moveTo(0, 250);
-    const Picture cut = d.shot();
-    for (int c = 0; c < 4; ++c)
-        EXPECT_FALSE(matterAt(cut, r, slotX(c), slotY(0))) << "slot " << c << ",0 was not cut";
+    Picture cut;
+    EXPECT_TRUE(d.waitFor("block row 0 cut at columns 0 to 3", [&](const Picture& p) {
+        for (int c = 0; c < 4; ++c)
+            if (matterAt(p, r, slotX(c), slotY(0)))
+                return false;
+        return true;
+    }, cut));
     EXPECT_TRUE(matterAt(cut, r, slotX(4), slotY(0)));
     EXPECT_TRUE(matterAt(cut, r, slotX(0), slotY(1)));
 
     clickAt(350, -45);
     moveTo(0, 250);
-    const Picture whole = d.shot();
-    for (int c = 0; c < 4; ++c)
-        EXPECT_TRUE(matterAt(whole, r, slotX(c), slotY(0))) << "reset did not give slot " << c << ",0 back";
+    Picture whole;
+    EXPECT_TRUE(d.waitFor("the block whole again after reset", blockWhole, whole));
 }
 
 void saveOnFailure(Desktop& d, const char* name)
@@ -362,7 +397,7 @@ TEST(DesktopWindowTest, ScreenFillingManagerShowsTheWholeWorldInTheCentredFourTo
     ASSERT_NO_FATAL_FAILURE(d.start(1920, 1080, "matchbox-window-manager"));
     ASSERT_TRUE(d.waitForSize(1920, 1080)) << "matchbox did not fill the screen";
     const Rect r{240, 0, 1440, 1080};
-    EXPECT_EQ(tileMismatches(d.shot(), r), "");
+    EXPECT_EQ(d.waitForTiles(r), "");
     playLandsWhereDrawn(d, r);
     saveOnFailure(d, "matchbox");
 }
@@ -372,17 +407,17 @@ TEST(DesktopWindowTest, MaximizedAndFullScreenWindowsShowTheWholeWorldAndComeBac
     Desktop d;
     ASSERT_NO_FATAL_FAILURE(d.start(1920, 1080, "openbox"));
     ASSERT_TRUE(d.waitForSize(800, 600));
-    EXPECT_EQ(tileMismatches(d.shot(), Rect{0, 0, 800, 600}), "");
+    EXPECT_EQ(d.waitForTiles(Rect{0, 0, 800, 600}), "");
 
     ASSERT_EQ(d.run({"wmctrl", "-r", "Orvandel", "-b", "add,fullscreen"}), 0);
     ASSERT_TRUE(d.waitForSize(1920, 1080));
-    EXPECT_EQ(tileMismatches(d.shot(), Rect{240, 0, 1440, 1080}), "") << "full screen";
+    EXPECT_EQ(d.waitForTiles(Rect{240, 0, 1440, 1080}), "") << "full screen";
     ASSERT_EQ(d.run({"wmctrl", "-r", "Orvandel", "-b", "remove,fullscreen"}), 0);
     ASSERT_TRUE(d.waitForSize(800, 600));
-    EXPECT_EQ(tileMismatches(d.shot(), Rect{0, 0, 800, 600}), "") << "back from full screen";
+    EXPECT_EQ(d.waitForTiles(Rect{0, 0, 800, 600}), "") << "back from full screen";
 
     ASSERT_EQ(d.run({"wmctrl", "-r", "Orvandel", "-b", "add,maximized_vert,maximized_horz"}), 0);
-    const Rect maximized = d.settledPicture();
+    const Rect maximized = d.maximizedPicture();
     ASSERT_NE(maximized.width, 800) << "the window was not maximized";
     EXPECT_EQ(tileMismatches(d.shot(), maximized), "") << "maximized";
     playLandsWhereDrawn(d, maximized);
@@ -392,9 +427,14 @@ TEST(DesktopWindowTest, MaximizedAndFullScreenWindowsShowTheWholeWorldAndComeBac
     ASSERT_TRUE(d.waitForSize(800, 600));
     const Rect whole{0, 0, 800, 600};
     d.moveToWorld(whole, 0, 250);
-    const long plain = blueAround(d.shot(), whole, 350, -45, 40);
+    Picture unmaximized;
+    ASSERT_TRUE(d.waitFor("the play screen drawn at 800 x 600", [&](const Picture& p) { return playShown(p, whole); }, unmaximized));
+    const long plain = blueAround(unmaximized, whole, 350, -45, 40);
     d.moveToWorld(whole, 350, -45);
-    EXPECT_LT(blueAround(d.shot(), whole, 350, -45, 40), plain * 0.8) << "reset not tinted after un-maximizing";
+    Picture tinted;
+    EXPECT_TRUE(d.waitFor("the reset button tinted after un-maximizing", [&](const Picture& p) {
+        return blueAround(p, whole, 350, -45, 40) < plain * 0.8;
+    }, tinted));
     saveOnFailure(d, "openbox");
 }
 
@@ -410,14 +450,23 @@ TEST(DesktopWindowTest, NarrowestAndFlattestWindowsLeaveTheGameRunning)
         const struct {
             int width, height;
         } sizes[] = {{1, 600}, {800, 1}, {1, 1}, {2, 1}, {1, 2}};
+        // The game answers each size by asking for the 4:3 height of its width, at least 1; once the
+        // window has that size, the game has taken in every size before. Where the answer is the
+        // size itself, the next answer tells.
+        std::string since;
         for (const auto& s : sizes) {
             d.run({"xdotool", "windowsize", std::to_string(d.window), std::to_string(s.width), std::to_string(s.height)});
-            sleepSeconds(0.6);
-            ASSERT_TRUE(d.game.running()) << "ended at " << s.width << "x" << s.height << ": " << d.game.output();
+            since += (since.empty() ? "" : " or ") + std::to_string(s.width) + "x" + std::to_string(s.height);
+            const int answer = std::max(1, s.width * 3 / 4);
+            if (answer == s.height)
+                continue;
+            EXPECT_TRUE(d.waitForSize(s.width, answer));
+            ASSERT_TRUE(d.game.running()) << "ended at " << since << ": " << d.game.output();
+            since.clear();
         }
         d.run({"xdotool", "windowsize", std::to_string(d.window), "800", "600"});
         ASSERT_TRUE(d.waitForSize(800, 600));
-        EXPECT_EQ(tileMismatches(d.shot(), Rect{0, 0, 800, 600}), "");
+        EXPECT_EQ(d.waitForTiles(Rect{0, 0, 800, 600}), "");
         saveOnFailure(d, *managerName ? "narrow-openbox" : "narrow");
         d.screen->moveTo(d.window, 400, 300); // keys go to the window under the pointer
         d.screen->tap("Escape");
@@ -445,9 +494,10 @@ TEST(DesktopWindowTest, HeldKeyTurnsOnceOnRelease)
     // The T of shape button 2 has four different quarter turns; carried to an empty corner.
     clickAt(0, 0);
     clickAt(0, 0);
+    Picture shown;
+    ASSERT_TRUE(d.waitFor("the play screen", [&](const Picture& p) { return playShown(p, r); }, shown));
     clickAt(-310, -210);
     const Point place = pixelOf(r, -280, 200);
-    d.moveToWorld(r, -280, 200);
     auto region = [&](const Picture& p) {
         Picture part;
         part.width = 200;
@@ -465,15 +515,30 @@ TEST(DesktopWindowTest, HeldKeyTurnsOnceOnRelease)
             sum += std::abs(int(a.rgb[i]) - int(b.rgb[i]));
         return double(sum) / a.rgb.size();
     };
-    const Picture flat = region(d.shot());
+    // The corner is bare background, which does not change from one picture to the next: the
+    // shape has stopped turning once two pictures a turn's time apart are the same.
+    auto settled = [&](const std::string& what, const std::function<bool(const Picture&)>& wanted) {
+        Picture now;
+        EXPECT_TRUE(waitUntil(what, [&] {
+            const Picture before = region(d.shot());
+            sleepSeconds(Shape::turnSeconds);
+            now = region(d.shot());
+            return wanted(now) && differ(before, now) < 0.2;
+        }));
+        return now;
+    };
+    const Picture bare = region(d.shot());
+    d.moveToWorld(r, -280, 200);
+    ASSERT_TRUE(d.waitFor("the T in hand in the corner", [&](const Picture& p) { return differ(bare, region(p)) > 3; }, shown));
+    const Picture flat = region(shown);
     d.screen->tap("z");
-    sleepSeconds(0.5);
-    const Picture once = region(d.shot());
+    const Picture once = settled("the T to turn and stop", [&](const Picture& p) { return differ(flat, p) > 3; });
     ASSERT_GT(differ(flat, once), 3) << "a tap did not turn the shape";
     d.screen->tap("x");
-    sleepSeconds(0.5);
-    ASSERT_LT(differ(flat, region(d.shot())), 1) << "x did not turn it back";
+    ASSERT_TRUE(d.waitFor("the T turned back", [&](const Picture& p) { return differ(flat, region(p)) < 1; }, shown))
+        << "x did not turn it back";
 
+    // The hold itself is the server's own time: held past the repeat delay, then let go.
     d.screen->key("z", true);
     sleepSeconds(1.2);
     const Picture held1 = region(d.shot());
@@ -481,8 +546,7 @@ TEST(DesktopWindowTest, HeldKeyTurnsOnceOnRelease)
     const Picture held2 = region(d.shot());
     sleepSeconds(0.3);
     d.screen->key("z", false);
-    sleepSeconds(0.5);
-    const Picture released = region(d.shot());
+    const Picture released = settled("the T to turn and stop after the key's release", [&](const Picture& p) { return differ(flat, p) > 3; });
     EXPECT_LT(differ(flat, held1), 1) << "the shape turned while the key was held";
     EXPECT_LT(differ(flat, held2), 1) << "the shape turned while the key was held";
     EXPECT_LT(differ(once, released), 1) << "the release did not leave exactly one quarter turn";

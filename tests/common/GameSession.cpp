@@ -263,6 +263,9 @@ void Screen::click(Window w, int x, int y, int number)
 {
     moveTo(w, x, y);
     button(number, true);
+    // Held as long as a quick hand holds it: a window manager that takes the press first (to
+    // focus or raise the window) lost a click released at once, now and then.
+    sleepSeconds(0.05);
     button(number, false);
 }
 
