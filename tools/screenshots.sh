@@ -83,7 +83,7 @@ shot start.png
 click 400 300
 shot instructions.png
 click 400 300
-carry $(moves "$root/data/level.txt" 1 | head -n 1)
+carry $(moves "$root/data/level.txt" 1 | sed -n 1p)
 shot play.png
 kill "$pid"; wait "$pid" 2>/dev/null || true
 
@@ -93,7 +93,7 @@ cp -r "$root/data/img" "$root/data/sounds" "$work/last/"
 { head -n 1 "$root/data/level.txt"; echo 1; echo; tail -n 9 "$root/data/level.txt"; } > "$work/last/level.txt"
 start_game "$work/last"
 click 400 300; click 400 300
-moves "$work/last/level.txt" 1 | head -n 6 > "$work/last/moves"
+moves "$work/last/level.txt" 1 | sed -n 1,6p > "$work/last/moves"
 while read -r line; do piece $line; done < "$work/last/moves"
 carry $(moves "$work/last/level.txt" 1 | sed -n 7p)
 shot play-last.png
