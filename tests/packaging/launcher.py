@@ -20,11 +20,12 @@ import common
 
 ARGS = common.arguments(["--fixtures", "--moves", "--bindir", "--libexecdir", "--datadir"])
 ROOT = ARGS.paths[0]
-LAUNCHER = os.path.join(ROOT, ARGS.bindir or "usr/games", "orvandel")
-TOOL = os.path.join(ROOT, ARGS.bindir or "usr/games", "orvandel-levels")
-GAME = os.path.join(ROOT, ARGS.libexecdir or "usr/libexec", "orvandel/orvandel")
-SUPERVISOR = os.path.join(ROOT, ARGS.libexecdir or "usr/libexec", "orvandel/orvandel-run")
-DATA = os.path.join(ROOT, ARGS.datadir or "usr/share/games", "orvandel")
+PREFIX = ROOT if ARGS.bindir else os.path.join(ROOT, "usr")
+LAUNCHER = os.path.join(PREFIX, ARGS.bindir or "games", "orvandel")
+TOOL = os.path.join(PREFIX, ARGS.bindir or "games", "orvandel-levels")
+GAME = os.path.join(PREFIX, ARGS.libexecdir or "libexec", "orvandel/orvandel")
+SUPERVISOR = os.path.join(PREFIX, ARGS.libexecdir or "libexec", "orvandel/orvandel-run")
+DATA = os.path.join(PREFIX, ARGS.datadir or "share/games", "orvandel")
 THREE = os.path.join(ARGS.fixtures, "three.txt")
 # The header and the first block share a line, and the second block has no start, so the game
 # leaves it out.
@@ -47,6 +48,9 @@ def lines_from(path, first):
     """The file's text from line `first` (counted from 1) to its end."""
     with open(path) as f:
         return "".join(f.readlines()[first - 1:])
+
+
+SANITIZERS = ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "ASAN_SYMBOLIZER_PATH", "LD_PRELOAD")
 
 
 def mount_namespace(test):
@@ -78,6 +82,8 @@ class Scratch(unittest.TestCase):
                "SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": self.audio}
         if display:
             env.update({k: os.environ[k] for k in ("DISPLAY", "XAUTHORITY") if k in os.environ})
+        # A sanitizer build's settings (its leak suppressions) reach the programs it built.
+        env.update({k: os.environ[k] for k in SANITIZERS if k in os.environ})
         for name, value in getattr(self, "extra_env", {}).items():
             if value is None:
                 env.pop(name, None)
@@ -591,8 +597,9 @@ class Slicing(Scratch):
         env["KEPT"] = kept
         peak = os.path.join(self.base, "peak")
         # GNU time forks the run from itself, so the peak is the run's, not this test's.
-        argv = ["/usr/bin/time", "-f", "%M", "-o", peak, "prlimit", "--as=%d" % (512 << 20),
-                SUPERVISOR, DATA, game, TOOL, "--levels", levels]
+        # An address-space limit as well, but not for a sanitizer build, which maps terabytes of shadow.
+        limit = [] if "ASAN_OPTIONS" in os.environ else ["prlimit", "--as=%d" % (512 << 20)]
+        argv = ["/usr/bin/time", "-f", "%M", "-o", peak] + limit + [SUPERVISOR, DATA, game, TOOL, "--levels", levels]
         argv += ["--from", str(from_level)] if from_level else []
         out, err = os.path.join(self.base, "out"), os.path.join(self.base, "err")
         with open(out, "w") as o, open(err, "w") as e:
@@ -676,7 +683,7 @@ class DesktopActions(unittest.TestCase):
         import configparser
         parser = configparser.RawConfigParser(interpolation=None, delimiters=("=",))
         parser.optionxform = str
-        parser.read(os.path.join(DATA, "../../applications/%s.desktop" % ARGS.app_id), encoding="utf-8")
+        parser.read(os.path.join(PREFIX, "share/applications/%s.desktop" % ARGS.app_id), encoding="utf-8")
         main = common.exec_argv(parser["Desktop Entry"]["Exec"])
         self.assertEqual(parser["Desktop Entry"]["Actions"], "new-game;random-puzzles;")
         for action, name, option in [("new-game", "New game", "--new"), ("random-puzzles", "Random puzzles", "--random")]:
