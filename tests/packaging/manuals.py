@@ -23,6 +23,8 @@ ARGS = common.arguments(["--release-date", "--changelog"])
 ROOT = ARGS.paths[0]
 MAN = os.path.join(ROOT, "usr/share/man/man6")
 CAMPAIGN = os.path.join(ROOT, "usr/share/games/orvandel/level.txt")
+with open(CAMPAIGN) as f:
+    PAST_THE_LAST = str(int(f.read().split()[4]) + 1)  # the header's fifth number counts the levels
 
 
 def at(path):
@@ -68,7 +70,7 @@ class ExitStatus(unittest.TestCase):
             ([], 1, "No X display could be opened"),
             (["--version"], 0, "--version was given"),
             (["--from", "0"], 2, "a level number that is not a whole number from 1"),
-            (["--from", "31"], 2, "a level past the last one"),
+            (["--from", PAST_THE_LAST], 2, "a level past the last one"),
             (["--bogus"], 2, "an unknown option"),
         ])
 
@@ -81,18 +83,18 @@ class ExitStatus(unittest.TestCase):
             (["generate", "--size", "5", "--pieces", "1", "--output", os.path.join(self.scratch, "no", "such")],
              1, "the file could not be written"),
             (["--version"], 0, "--version: always"),
-            (["solve", CAMPAIGN, "31"], 2, "given a level number outside 1 to the file's level count"),
-            (["grade", CAMPAIGN, "31"], 2, "given a level number outside 1 to the file's level count"),
+            (["solve", CAMPAIGN, PAST_THE_LAST], 2, "given a level number outside 1 to the file's level count"),
+            (["grade", CAMPAIGN, PAST_THE_LAST], 2, "given a level number outside 1 to the file's level count"),
             (["grade", "--bogus", CAMPAIGN], 2, "The command line is wrong"),
         ])
 
     def test_an_unknown_level_is_told_alike_by_solve_and_grade(self):
         said = []
         for command in ("solve", "grade"):
-            r = common.run([at("usr/games/orvandel-levels"), command, CAMPAIGN, "31"])
+            r = common.run([at("usr/games/orvandel-levels"), command, CAMPAIGN, PAST_THE_LAST])
             said.append((r.returncode, r.stdout, r.stderr))
         self.assertEqual(said[0], said[1])
-        self.assertIn("no level 31", said[0][2])
+        self.assertIn("no level %s" % PAST_THE_LAST, said[0][2])
 
 
 class ReleaseDate(unittest.TestCase):
