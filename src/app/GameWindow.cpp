@@ -30,8 +30,9 @@ const char* setFixedState()
     const char* swapControl = SwapControl::enable();
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST); // painter's order: what is drawn later covers what came before
-    glEnable(GL_NORMALIZE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // No lighting, so normals are never used, and no depth test, so the depth buffer never is.
+    glDisable(GL_NORMALIZE);
+    glClear(GL_COLOR_BUFFER_BIT);
     return swapControl;
 }
 

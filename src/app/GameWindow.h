@@ -9,7 +9,7 @@ namespace GameWindow {
 void open(int& argc, char** argv);
 
 // The state every frame relies on: clear colour, shading, no culling, no depth test (painter's
-// order), normalised normals, vertical sync where offered; then one clear. Returns the
+// order), no normalising (nothing is lit), vertical sync where offered; then one clear. Returns the
 // swap-control extension used, or null when none is offered.
 const char* setFixedState();
 

@@ -27,7 +27,8 @@ void reshape(int width, int height)
 
 void display()
 {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Nothing reads the depth buffer: no clear for it.
+    glClear(GL_COLOR_BUFFER_BIT);
     view.clearBars();
     glPushMatrix();
     if (currentState)

@@ -30,6 +30,11 @@ struct Seams {
     // one. Default: glXGetCurrentContext.
     static bool (*glContextCurrent)();
 
+    // Whether the current GL context can draw into offscreen targets (framebuffer objects, GL 3.0
+    // or ARB_framebuffer_object). Without them the play screen draws everything every frame; a
+    // test that answers false gets that path, the reference for the picture.
+    static bool (*offscreenTargets)();
+
     // Told of every call the sound layer is asked, as one text line with its arguments
     // ("FSOUND_StopSound 0"). Null, and nothing is written, in the game.
     static void (*soundCall)(const char* line);

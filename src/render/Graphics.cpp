@@ -63,14 +63,16 @@ void drawSprite(const Sprite& sprite)
         Sprite::boundTexture = t;
         Sprite::bindingStale = false;
     }
-    if (sprite.blend != Sprite::blendApplied) {
-        if (sprite.blend) {
+    // An opaque picture at full opacity is the same blended or not, and cheaper not.
+    const bool blends = sprite.blend && !(sprite.texture && sprite.texture->opaque && sprite.color[3] >= 1);
+    if (blends != Sprite::blendApplied) {
+        if (blends) {
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         } else {
             glDisable(GL_BLEND);
         }
-        Sprite::blendApplied = sprite.blend;
+        Sprite::blendApplied = blends;
     }
     const Vec3& position = sprite.position;
     const Vec3& offset = sprite.offset;
@@ -147,6 +149,8 @@ bool decodeAndUpload(Texture* texture, const char* path, std::string& why)
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
         ilutGLTexImage(0);
+        const ILint format = ilGetInteger(IL_IMAGE_FORMAT);
+        texture->opaque = format == IL_RGB || format == IL_BGR || format == IL_LUMINANCE;
         // The new texture is bound now; sprite drawing must not trust what it last bound.
         Sprite::bindingStale = true;
         texture->path = path;

@@ -39,7 +39,7 @@ public:
     Vec3 scale{1, 1, 1};    // size of the quad in world units
     float rotation = 0;     // degrees counter-clockwise about +z
     float color[4] = {1, 1, 1, 1};
-    bool blend = true;
+    bool blend = true; // blend with what lies beneath; an opaque picture at full opacity never needs to
     bool hidden = false;
     float texOffset[2] = {0, 0};
     float texScale[2] = {1, 1};

@@ -9,6 +9,9 @@ struct Texture {
 
     // GL texture name; `none` until a load succeeds, and for good if it fails.
     uint32_t name = none;
+    // The picture has no alpha channel: drawn at full opacity it covers what lies beneath, and
+    // blending would change nothing.
+    bool opaque = false;
     // 1 at creation, +1 for every later request that returns this record. Nothing acts on it.
     int refCount = 1;
     // The caller's path text (not a copy; the game passes literals). Null while the load has failed.

@@ -1,13 +1,16 @@
 #include "screens/LiveMode.h"
 
 #include "app/FrameClock.h"
+#include "base/Seams.h"
 #include "app/View.h"
 #include "puzzle/Level.h"
 #include "puzzle/LevelSet.h"
+#include "puzzle/Matter.h"
 #include "puzzle/MatterGrid.h"
 #include "puzzle/PlayLayout.h"
 #include "puzzle/Shape.h"
 #include "puzzle/ShapeTable.h"
+#include "puzzle/Square.h"
 #include "screens/Screens.h"
 #include "sound/GameSounds.h"
 
@@ -17,7 +20,10 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -94,6 +100,7 @@ bool LiveMode::enter(State*)
     resetButton.scale = Vec3{resetSize, resetSize, resetSize};
     resetButton.position = Vec3{playLayout::resetButton.x, playLayout::resetButton.y, 0};
 
+    stillShown = StillKey(); // a new set may hold a level where the old one had its own
     levelSet = new LevelSet(levelFile);
     if (levelSet->finished()) {
         std::printf("%s: no playable level, showing the end screen\n", levelFile);
@@ -143,6 +150,9 @@ void LiveMode::update()
 
 void LiveMode::draw()
 {
+    lastFrameOverStill = !levelSet->finished() && drawOverStillLayer(*levelSet->current());
+    if (lastFrameOverStill)
+        return;
     background.draw();
     resetButton.draw();
     if (!levelSet->finished())
@@ -151,6 +161,139 @@ void LiveMode::draw()
         button->draw();
     if (inHand)
         inHand->draw();
+}
+
+bool LiveMode::StillKey::operator==(const StillKey& other) const
+{
+    return level == other.level && windowWidth == other.windowWidth && windowHeight == other.windowHeight
+        && width == other.width && height == other.height && std::memcmp(tints, other.tints, sizeof tints) == 0;
+}
+
+LiveMode::StillKey LiveMode::stillKey() const
+{
+    StillKey key;
+    key.level = levelSet->current();
+    key.windowWidth = view.windowWidth;
+    key.windowHeight = view.windowHeight;
+    key.width = view.width;
+    key.height = view.height;
+    std::memcpy(key.tints[0], resetButton.color, sizeof key.tints[0]);
+    for (size_t n = 0; n < shapeButtons.size() && n < 7; ++n)
+        std::memcpy(key.tints[n + 1], shapeButtons[n]->color, sizeof key.tints[n + 1]);
+    return key;
+}
+
+bool LiveMode::squaresOpaque(const Level& level) const
+{
+    for (const auto& column : level.squares)
+        for (const Square* square : column)
+            if (square->hidden || !square->texture || !square->texture->opaque || square->color[3] < 1
+                || square->rotation != 0)
+                return false;
+    return true;
+}
+
+bool LiveMode::matterMayReachButtons(const Level& level) const
+{
+    // Every square, filled or not: a placement must not need the layer drawn again.
+    const float reach = Matter::reach() + 1; // a world unit more for the pixels on the edges
+    auto reaches = [&](const Vec3& at) {
+        for (const Sprite* button : shapeButtons) {
+            const float half = 0.5f * button->scale.x;
+            if (std::fabs(at.x - button->position.x) < half + reach && std::fabs(at.y - button->position.y) < half + reach)
+                return true;
+        }
+        return false;
+    };
+    for (const auto& column : level.squares)
+        for (const Square* square : column)
+            if (reaches(square->position))
+                return true;
+    const MatterGrid& block = *level.matterGrid;
+    for (const auto& column : block.cells)
+        for (const Matter* matter : column)
+            if (matter && reaches(Vec3{block.position.x + matter->position.x, block.position.y + matter->position.y, 0}))
+                return true;
+    return false;
+}
+
+void LiveMode::drawStill(Level& level)
+{
+    glClear(GL_COLOR_BUFFER_BIT);
+    view.clearBars();
+    background.draw();
+    resetButton.draw();
+    for (const auto& column : level.squares)
+        for (Square* square : column)
+            square->Sprite::draw();
+    if (buttonsInStill)
+        for (Sprite* button : shapeButtons)
+            button->draw();
+}
+
+bool LiveMode::drawOverStillLayer(Level& level)
+{
+    if (!Seams::offscreenTargets() || !level.matterGrid || !squaresOpaque(level))
+        return false;
+    const StillKey key = stillKey();
+    if (!(key == stillShown)) {
+        if (key.level != stillShown.level) {
+            buttonsInStill = !matterMayReachButtons(level);
+            drawAgain.assign(static_cast<size_t>(level.columns) * level.rows, 0);
+        }
+        if (!stillLayer.begin(view.windowWidth, view.windowHeight)) {
+            stillShown = StillKey();
+            return false;
+        }
+        drawStill(level);
+        stillLayer.end();
+        ++stillLayerBuilds;
+        stillShown = key;
+    }
+    stillLayer.show();
+    drawPlacedMatter(level);
+    level.matterGrid->draw();
+    if (!buttonsInStill)
+        for (Sprite* button : shapeButtons)
+            button->draw();
+    if (inHand)
+        inHand->draw();
+    return true;
+}
+
+void LiveMode::drawPlacedMatter(Level& level)
+{
+    const int rows = level.rows;
+    std::fill(drawAgain.begin(), drawAgain.end(), 0);
+    for (int c = 0; c < level.columns; ++c) {
+        for (int r = 0; r < rows; ++r) {
+            const Matter* matter = level.squares[c][r]->occupant;
+            if (!matter || matter->hidden)
+                continue;
+            // The cell's square bound as it is turned now, a world unit more for the edge pixels.
+            const float turn = matter->rotation * 3.14159265f / 180;
+            const float reach = 0.5f * std::fmax(std::fabs(matter->scale.x), std::fabs(matter->scale.y))
+                    * (std::fabs(std::cos(turn)) + std::fabs(std::sin(turn))) + 1;
+            const Vec2 topLeft = level.cellAt(Vec3{matter->position.x - reach, matter->position.y + reach, 0});
+            const Vec2 bottomRight = level.cellAt(Vec3{matter->position.x + reach, matter->position.y - reach, 0});
+            const int c0 = std::max(c, static_cast<int>(topLeft.x));
+            const int c1 = std::min(level.columns - 1, static_cast<int>(bottomRight.x));
+            const int r0 = std::max(0, static_cast<int>(topLeft.y));
+            const int r1 = std::min(rows - 1, static_cast<int>(bottomRight.y));
+            for (int cc = c0; cc <= c1; ++cc)
+                for (int rr = (cc == c ? std::max(r0, r + 1) : r0); rr <= r1; ++rr)
+                    drawAgain[static_cast<size_t>(cc) * rows + rr] = 1;
+        }
+    }
+    for (int c = 0; c < level.columns; ++c) {
+        for (int r = 0; r < rows; ++r) {
+            Square* square = level.squares[c][r];
+            if (drawAgain[static_cast<size_t>(c) * rows + r])
+                square->draw();
+            else if (square->occupant)
+                square->occupant->draw();
+        }
+    }
 }
 
 void LiveMode::passiveMotion(int x, int y)

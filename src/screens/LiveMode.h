@@ -2,10 +2,12 @@
 
 #include "app/State.h"
 #include "render/Sprite.h"
+#include "screens/StillLayer.h"
 #include "sound/SoundBank.h"
 
 #include <vector>
 
+class Level;
 class LevelSet;
 class Shape;
 
@@ -39,6 +41,40 @@ public:
 
     static constexpr const char* levelFile = "level.txt";
 
+    // How the frames were drawn, for the tests: whether the last one went over the still layer,
+    // and how many times the layer itself has been drawn.
+    bool lastFrameOverStill = false;
+    long stillLayerBuilds = 0;
+
 private:
     void dropPiece();
+
+    // Every frame draws the still layer (background, reset button, squares and, where no matter
+    // can reach them, the shape buttons) from its offscreen copy and the rest over it, in today's
+    // order and to the same pixels. False, and nothing drawn, where there is no offscreen target.
+    bool drawOverStillLayer(Level& level);
+    void drawStill(Level& level);
+    // The placed matter, each cell followed by the squares drawn after it today that it reaches:
+    // those tiles are opaque, so drawing them again gives back what covered the cell.
+    void drawPlacedMatter(Level& level);
+    // What the still layer shows: it is drawn again when any of this changes.
+    struct StillKey {
+        const Level* level = nullptr;
+        int windowWidth = 0;
+        int windowHeight = 0;
+        int width = 0;
+        int height = 0;
+        float tints[1 + 7][4] = {}; // the reset button's colour, then each shape button's
+        bool operator==(const StillKey& other) const;
+    };
+    StillKey stillKey() const;
+    // Whether the level can stand in the layer: its tiles opaque, no matter able to reach a button
+    // decides whether the buttons are in it.
+    bool squaresOpaque(const Level& level) const;
+    bool matterMayReachButtons(const Level& level) const;
+
+    StillLayer stillLayer;
+    StillKey stillShown;        // what the layer holds; its level is null while it holds nothing
+    bool buttonsInStill = false;
+    std::vector<char> drawAgain; // per square, column * rows + row: to be drawn again this frame
 };
