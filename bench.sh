@@ -10,8 +10,8 @@ results="$build/bench-results"
 
 echo "== building in $build"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DORVANDEL_TESTS=ON -DORVANDEL_BENCH=ON >/dev/null
-targets=(orvandel bench_animation bench_level_check bench_generate bench_frame bench_update bench_splash bench_startup
-  bench_scaling bench_idle)
+targets=(orvandel bench_animation bench_level_check bench_generate bench_frame bench_still_layer bench_update bench_splash
+  bench_startup bench_scaling bench_idle)
 known="$(cmake --build "$build" --target help)"
 if grep -q bench_sound_start <<<"$known"; then
   targets+=(bench_sound_start)
@@ -34,6 +34,7 @@ run() {
 cd "$root/data"
 run frame-default "${xvfb[@]}" "$b/bench_frame"
 run frame-lp1 "${xvfb[@]}" env LP_NUM_THREADS=1 "$b/bench_frame"
+run still-layer-lp1 "${xvfb[@]}" env LP_NUM_THREADS=1 "$b/bench_still_layer"
 
 echo "== update instructions (callgrind, 1000 and 2000 frames)"
 count() {
@@ -51,6 +52,8 @@ second="$(count 2000)"
 
 run startup "${xvfb[@]}" "$b/bench_startup" "$build/orvandel" "$b/bench_splash" 15
 run idle "${xvfb[@]}" "$b/bench_idle" 3
+run idle-start-lp1 "${xvfb[@]}" env LP_NUM_THREADS=1 "$b/bench_idle" 30 start
+run idle-play-lp1 "${xvfb[@]}" env LP_NUM_THREADS=1 "$b/bench_idle" 30 play
 cd "$root"
 run scaling "$b/bench_scaling"
 run level-check "$b/bench_level_check" --benchmark_min_time=0.5

@@ -11,6 +11,10 @@ public:
     // Returns the level on show; it belongs to the play screen's level set.
     static Level* enter();
 
+    // A play screen as it mostly looks: the campaign's middle level, two pieces laid (eight squares
+    // filled), eight cells cut from the block and a piece in hand over the maze.
+    static Level* enterTypical();
+
     // Squares of the level on show, all filled; 0 before enter.
     static int squares;
 };

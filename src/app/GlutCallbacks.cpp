@@ -27,8 +27,15 @@ void reshape(int width, int height)
 
 void display()
 {
-    // Nothing reads the depth buffer: no clear for it.
-    glClear(GL_COLOR_BUFFER_BIT);
+    // Nothing reads the depth buffer, and nothing is lit: no clear for the one, no normalising for
+    // the other, but in the reference frames.
+    if (Seams::framesAsBefore) {
+        glEnable(GL_NORMALIZE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        glDisable(GL_NORMALIZE);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     view.clearBars();
     glPushMatrix();
     if (currentState)

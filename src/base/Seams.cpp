@@ -27,3 +27,4 @@ bool (*Seams::queryFrequency)(int64_t*) = steadyFrequency;
 int64_t (*Seams::queryCounter)() = steadyCounter;
 void (*Seams::soundCall)(const char*) = nullptr;
 bool Seams::noWindowRecordsOnly = false;
+bool Seams::framesAsBefore = false;

@@ -31,8 +31,7 @@ struct Seams {
     static bool (*glContextCurrent)();
 
     // Whether the current GL context can draw into offscreen targets (framebuffer objects, GL 3.0
-    // or ARB_framebuffer_object). Without them the play screen draws everything every frame; a
-    // test that answers false gets that path, the reference for the picture.
+    // or ARB_framebuffer_object). Without them the play screen draws everything every frame.
     static bool (*offscreenTargets)();
 
     // Told of every call the sound layer is asked, as one text line with its arguments
@@ -43,4 +42,10 @@ struct Seams {
     // level tool, the launcher, tests and benchmarks of the rules): records are still made and
     // shared, but nothing is decoded, uploaded or printed. False in the game.
     static bool noWindowRecordsOnly;
+
+    // Frames drawn the plain way, as the game first drew them: everything every frame (no still
+    // layer), every sprite blended as its field says, the depth buffer cleared and normals
+    // normalised. The reference the picture tests and the frame benchmarks compare with. False in
+    // the game.
+    static bool framesAsBefore;
 };

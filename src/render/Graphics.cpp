@@ -64,7 +64,8 @@ void drawSprite(const Sprite& sprite)
         Sprite::bindingStale = false;
     }
     // An opaque picture at full opacity is the same blended or not, and cheaper not.
-    const bool blends = sprite.blend && !(sprite.texture && sprite.texture->opaque && sprite.color[3] >= 1);
+    const bool blends = sprite.blend
+        && (Seams::framesAsBefore || !(sprite.texture && sprite.texture->opaque && sprite.color[3] >= 1));
     if (blends != Sprite::blendApplied) {
         if (blends) {
             glEnable(GL_BLEND);

@@ -233,7 +233,7 @@ void LiveMode::drawStill(Level& level)
 
 bool LiveMode::drawOverStillLayer(Level& level)
 {
-    if (!Seams::offscreenTargets() || !level.matterGrid || !squaresOpaque(level))
+    if (Seams::framesAsBefore || !Seams::offscreenTargets() || !level.matterGrid || !squaresOpaque(level))
         return false;
     const StillKey key = stillKey();
     if (!(key == stillShown)) {

@@ -25,8 +25,8 @@
 #include <string>
 #include <vector>
 
-// The play screen drawn over its still layer against the same screen drawn whole, as every frame
-// was drawn before the layer (Seams::offscreenTargets answering false): the same picture, every
+// The play screen drawn over its still layer against the same screen drawn the plain way, as every
+// frame was drawn before the layer (Seams::framesAsBefore): the same picture, every
 // pixel within 1 of 255, on the campaign's first and last levels at the window's first size and
 // letterboxed in 1920 x 1080.
 namespace {
@@ -39,14 +39,14 @@ void drawsNothing() {}
 // One frame as the display callback draws it, without the swap; the back buffer read back.
 std::vector<unsigned char> frame(bool overStill)
 {
-    Seams::offscreenTargets = overStill ? offscreenOffered : noOffscreenTargets;
-    glClear(GL_COLOR_BUFFER_BIT);
+    Seams::framesAsBefore = !overStill;
+    glClear(GL_COLOR_BUFFER_BIT | (overStill ? 0 : GL_DEPTH_BUFFER_BIT));
     view.clearBars();
     glPushMatrix();
     liveMode.draw();
     glPopMatrix();
     glFinish();
-    Seams::offscreenTargets = offscreenOffered;
+    Seams::framesAsBefore = false;
     std::vector<unsigned char> pixels(static_cast<size_t>(view.windowWidth) * view.windowHeight * 4);
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -261,6 +261,17 @@ TEST_F(StillLayerWindowTest, LastLevelLooksAsDrawnWhole)
     ASSERT_EQ(view.width, 1440) << "letterboxed";
     switchState(&liveMode);
     playThrough(last);
+}
+
+TEST_F(StillLayerWindowTest, WithoutOffscreenTargetsEverythingIsDrawnEveryFrame)
+{
+    pointAt(0, 290);
+    const std::vector<unsigned char> plain = frame(false);
+    Seams::offscreenTargets = noOffscreenTargets;
+    const std::vector<unsigned char> fallback = frame(true);
+    Seams::offscreenTargets = offscreenOffered;
+    EXPECT_FALSE(liveMode.lastFrameOverStill);
+    EXPECT_EQ(difference(plain, fallback), "");
 }
 
 TEST_F(StillLayerWindowTest, LayerIsDrawnAgainOnlyWhenItsPictureChanges)
