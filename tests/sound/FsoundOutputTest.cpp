@@ -50,9 +50,17 @@ long at(const IsolatedRun& run, const char* mark, double secondsAfter = 0)
     return frame + Recording::framesOf(secondsAfter);
 }
 
+// A step takes effect between the mark before it and the mark after it. On a loaded machine the
+// scenario may be held up between the two, when the step's sound starts later than the first mark
+// says: the scenario runs again until the two lie close, as they do on a machine with time to spare.
+bool close(const IsolatedRun& run, const char* before, const char* after)
+{
+    return Recording::markIn(run.out, after) - Recording::markIn(run.out, before) <= Recording::framesOf(0.05);
+}
+
 TEST_F(FsoundOutputTest, LoopOutlastsItsLengthEffectAddsToItAndStopSilences)
 {
-    const IsolatedRun run = record([&] {
+    auto scenario = [&] {
         if (!FSOUND_Init(44100, 32, 0))
             return 2;
         FsoundSample* track = FSOUND_Sample_Load(fsoundAnyFree, (sounds + "bg.mp3").c_str(), fsoundRepeat, 0, 0);
@@ -62,14 +70,21 @@ TEST_F(FsoundOutputTest, LoopOutlastsItsLengthEffectAddsToItAndStopSilences)
         playFor(1.8); // three times the track's length
         Recording::mark(recordingPath, "effect");
         const int cutChannel = FSOUND_PlaySound(fsoundAnyFree, cut);
+        Recording::mark(recordingPath, "effect-on");
         playFor(0.7);
         Recording::mark(recordingPath, "stop");
         const bool stopped = FSOUND_StopSound(trackChannel);
+        Recording::mark(recordingPath, "stopped");
         playFor(0.5);
         Recording::mark(recordingPath, "end");
         FSOUND_Close();
         return trackChannel != 0 && cutChannel != 0 && cutChannel != trackChannel && stopped ? 0 : 3;
-    });
+    };
+    IsolatedRun run = record(scenario);
+    for (int again = 0; again < 4 && !(close(run, "effect", "effect-on") && close(run, "stop", "stopped")); ++again)
+        run = record(scenario);
+    ASSERT_TRUE(close(run, "effect", "effect-on") && close(run, "stop", "stopped"))
+        << "the machine held the scenario up in five runs: " << run.out;
     const Recording recording(recordingPath);
     ASSERT_GE(recording.frames(), at(run, "end"));
 
@@ -77,22 +92,22 @@ TEST_F(FsoundOutputTest, LoopOutlastsItsLengthEffectAddsToItAndStopSilences)
     EXPECT_GT(recording.toneLevel(at(run, "start", 1.2), at(run, "effect"), 220), 0.15);
     EXPECT_GT(trackAlone, 0.1);
 
-    const long during = at(run, "effect", 0.06);
+    const long during = at(run, "effect-on", 0.06);
     const long over = at(run, "effect", 0.2);
     EXPECT_GT(recording.rms(during, over), 1.3 * trackAlone);
     EXPECT_GT(recording.toneLevel(during, over, 880), 0.15);
     EXPECT_GT(recording.toneLevel(during, over, 220), 0.1);
 
     // The one-shot has ended by itself, the loop goes on.
-    EXPECT_LT(recording.toneLevel(at(run, "effect", 0.4), at(run, "stop"), 880), 0.02);
-    EXPECT_GT(recording.toneLevel(at(run, "effect", 0.4), at(run, "stop"), 220), 0.1);
+    EXPECT_LT(recording.toneLevel(at(run, "effect-on", 0.4), at(run, "stop"), 880), 0.02);
+    EXPECT_GT(recording.toneLevel(at(run, "effect-on", 0.4), at(run, "stop"), 220), 0.1);
 
-    EXPECT_LT(recording.rms(at(run, "stop", 0.1), at(run, "end")), 0.005);
+    EXPECT_LT(recording.rms(at(run, "stopped", 0.1), at(run, "end")), 0.005);
 }
 
 TEST_F(FsoundOutputTest, EffectsOverlapOnTheirOwnChannelsAndEndByThemselves)
 {
-    const IsolatedRun run = record([&] {
+    auto scenario = [&] {
         if (!FSOUND_Init(44100, 32, 0))
             return 2;
         FsoundSample* cut = FSOUND_Sample_Load(fsoundAnyFree, (sounds + "cut.wav").c_str(), fsoundOnce, 0, 0);
@@ -102,30 +117,37 @@ TEST_F(FsoundOutputTest, EffectsOverlapOnTheirOwnChannelsAndEndByThemselves)
         Recording::mark(recordingPath, "both");
         const int first = FSOUND_PlaySound(fsoundAnyFree, cut);
         const int second = FSOUND_PlaySound(fsoundAnyFree, place);
+        Recording::mark(recordingPath, "both-on");
         playFor(0.7);
         Recording::mark(recordingPath, "later");
         // Both have ended; the next play may reuse the first's channel, and the old handle
         // must not stop the new sound.
         const int third = FSOUND_PlaySound(fsoundAnyFree, button);
         const bool staleStopped = FSOUND_StopSound(first);
+        Recording::mark(recordingPath, "later-on");
         playFor(0.5);
         Recording::mark(recordingPath, "end");
         FSOUND_Close();
         return first != 0 && second != 0 && third != 0 && first != second && third != first && !staleStopped ? 0 : 3;
-    });
+    };
+    IsolatedRun run = record(scenario);
+    for (int again = 0; again < 4 && !(close(run, "both", "both-on") && close(run, "later", "later-on")); ++again)
+        run = record(scenario);
+    ASSERT_TRUE(close(run, "both", "both-on") && close(run, "later", "later-on"))
+        << "the machine held the scenario up in five runs: " << run.out;
     const Recording recording(recordingPath);
     ASSERT_GE(recording.frames(), at(run, "end"));
 
-    const long from = at(run, "both", 0.06);
+    const long from = at(run, "both-on", 0.06);
     const long to = at(run, "both", 0.2);
     EXPECT_GT(recording.toneLevel(from, to, 880), 0.15);
     EXPECT_GT(recording.toneLevel(from, to, 660), 0.15);
     EXPECT_GT(recording.rms(from, to), 0.25); // one tone alone is 0.21
 
-    EXPECT_LT(recording.rms(at(run, "both", 0.4), at(run, "later")), 0.005);
+    EXPECT_LT(recording.rms(at(run, "both-on", 0.4), at(run, "later")), 0.005);
 
-    EXPECT_GT(recording.toneLevel(at(run, "later", 0.06), at(run, "later", 0.2), 990), 0.15);
-    EXPECT_LT(recording.rms(at(run, "later", 0.4), at(run, "end")), 0.005);
+    EXPECT_GT(recording.toneLevel(at(run, "later-on", 0.06), at(run, "later", 0.2), 990), 0.15);
+    EXPECT_LT(recording.rms(at(run, "later-on", 0.4), at(run, "end")), 0.005);
 }
 
 TEST_F(FsoundOutputTest, TwoLoopsSoundTogetherUntilCloseEndsTheOutput)

@@ -1,5 +1,6 @@
 #include "sound/support/IsolatedRun.h"
 #include "sound/support/Recording.h"
+#include "common/Wait.h"
 
 #include <gtest/gtest.h>
 
@@ -52,17 +53,27 @@ TEST(StaticBankTest, WithoutADeviceTheProgramStillRunsAndEnds)
 TEST(StaticBankTest, InterruptAndTerminateStillEndTheProgram)
 {
     for (int signal : {SIGINT, SIGTERM}) {
+        int lines[2];
+        ASSERT_EQ(pipe2(lines, O_CLOEXEC), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            const int quiet = open("/dev/null", O_WRONLY);
-            dup2(quiet, STDOUT_FILENO);
+            dup2(lines[1], STDOUT_FILENO);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
             if (chdir(ORVANDEL_SOURCE_DIR "/tests/sound/fixtures") == 0)
                 execl(SOUND_STATIC_PROBE, SOUND_STATIC_PROBE, "20000", static_cast<char*>(nullptr));
             _exit(127);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        ::close(lines[1]);
+        fcntl(lines[0], F_SETFL, O_NONBLOCK);
+        // The probe says "main" once the sound has started before it.
+        std::string said;
+        EXPECT_TRUE(GameSession::waitUntil("the probe to reach main", [&] {
+            char c;
+            while (::read(lines[0], &c, 1) == 1)
+                said += c;
+            return said.find("main\n") != std::string::npos;
+        })) << said;
         kill(child, signal);
         int status = 0;
         pid_t ended = 0;
@@ -70,6 +81,7 @@ TEST(StaticBankTest, InterruptAndTerminateStillEndTheProgram)
             ended = waitpid(child, &status, WNOHANG);
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
+        ::close(lines[0]);
         if (ended == 0) {
             kill(child, SIGKILL);
             waitpid(child, &status, 0);
