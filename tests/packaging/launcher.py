@@ -533,6 +533,22 @@ class PlayersFile(WithPlace):
                 self.assertEqual(self.quit(launcher), 0)
                 self.assertNotIn("level.txt", self.log())
 
+    def test_a_header_counting_too_few_levels_is_told_with_the_files_count(self):
+        # Three blocks under a count of two: the game's warning counts the file's levels, not the slice's.
+        short = os.path.join(self.work, "short.txt")
+        with open(short, "w") as f:
+            f.write(lines_from(THREE, 1).replace("\n3\n", "\n2\n", 1))
+        check = common.run([TOOL, "check", short])
+        wanted = [l for l in check.stdout.splitlines() if "the header counts 2 levels" in l]
+        self.assertEqual(len(wanted), 1, check.stdout)
+        for args in (["--new"], ["--from", "2"]):
+            with self.subTest(args=args):
+                launcher, folder = self.start(["--levels", short] + args)
+                self.into_play(launcher, folder)
+                self.assertEqual(self.quit(launcher), 0)
+                said = [l for l in self.log().splitlines() if "the header counts" in l]
+                self.assertEqual(said, [wanted[0]], self.log())
+
     def test_a_file_is_read_afresh_at_each_new_game(self):
         # No playable level: the closing picture comes at once, and a click after it starts a new game.
         path = os.path.join(self.work, "draft.txt")

@@ -1,6 +1,7 @@
 #include "GameLines.h"
 
 #include <cctype>
+#include <cstring>
 
 namespace {
 
@@ -27,6 +28,26 @@ std::string shifted(const std::string& text, size_t& at, int offset)
     return std::to_string(value);
 }
 
+// "the header counts N level(s)" counts the slice's blocks too: N and its noun for the file's.
+std::string headerCount(const std::string& text, int offset)
+{
+    static const std::string counts = "the header counts ";
+    const size_t found = text.find(counts);
+    size_t at = found + counts.size();
+    if (found == std::string::npos || at >= text.size() || !isDigit(text[at]))
+        return text;
+    const std::string number = shifted(text, at, offset);
+    std::string out = text.substr(0, found + counts.size()) + number;
+    const bool one = number == "1";
+    for (const char* noun : {" levels", " level"})
+        if (text.compare(at, std::strlen(noun), noun) == 0) {
+            out += one ? " level" : " levels";
+            at += std::strlen(noun);
+            break;
+        }
+    return out + text.substr(at);
+}
+
 } // namespace
 
 std::string GameLines::rewrite(const std::string& line) const
@@ -38,6 +59,12 @@ std::string GameLines::rewrite(const std::string& line) const
     const std::string rest = line.substr(own.size());
     if (offset_ == 0)
         return out + rest;
+    return out + headerCount(levelNumbers(rest), offset_);
+}
+
+std::string GameLines::levelNumbers(const std::string& rest) const
+{
+    std::string out;
     // "level N" and the "of M" of "the file ends before level N of M" count blocks of the slice.
     static const std::string word = "level ";
     size_t at = 0;

@@ -18,6 +18,9 @@ public:
     std::string rewrite(const std::string& line) const;
 
 private:
+    // The rest of a line, after its file name, with each "level N" given the file's number.
+    std::string levelNumbers(const std::string& rest) const;
+
     std::string name_;
     int offset_;
 };
