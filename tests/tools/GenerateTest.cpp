@@ -116,11 +116,22 @@ TEST_P(GenerateRefuses, SaysWhyAndWritesNoLevels)
 INSTANTIATE_TEST_SUITE_P(
     Arguments, GenerateRefuses,
     ::testing::Values(
-        // Forty route squares do not fit a 5 x 5 maze with room to turn: bounded, then said.
-        Refusal{"tooManyPieces", "--size 5 --pieces 10 --tries 300", 1,
-                "generate: level 1: no 5 x 5 level with exactly 10 fewest pieces in 300 drafts"},
-        Refusal{"unreachableGrade", "--size 5 --pieces 1 --grade 40 --tries 200", 1,
-                "no 5 x 5 level with exactly 1 fewest piece and grade 40 in 200 drafts"},
+        // What no draft can give is said at once, with the real reason, and no draft is tried.
+        Refusal{"moreSquaresThanTheMaze", "--size 5 --pieces 7", 2, "generate: a 5 x 5 maze has 25 squares; 7 pieces need 28"},
+        Refusal{"tooManyPieces", "--size 5 --pieces 10", 2, "generate: a 5 x 5 maze has 25 squares; 10 pieces need 40"},
+        // 24 squares fit in 25, but a route of 21 leaves no room to turn: the drafts' own bound.
+        Refusal{"noRoomForTheRoute", "--size 5 --pieces 6", 2,
+                "generate: the routes drawn on a 5 x 5 maze run at most 18 squares, leaving room beside them; "
+                "6 pieces need a route of at least 21"},
+        // 7 - 1 = 6 is the least the formula gives seven pieces; the most, 7 + 1 + 6.64 + 6 + 1 + 2 +
+        // 62 / 8 + 2 + 1 - 1 = 33.4, on an 8 x 8 maze whose 62 other squares are all decoys.
+        Refusal{"gradeBelowReach", "--size 8 --pieces 7 --grade 5", 2,
+                "generate: a level of 7 fewest pieces on an 8 x 8 maze grades 6 to 33 by the formula in --help, "
+                "so never 5"},
+        Refusal{"gradeAboveReach", "--size 8 --pieces 7 --grade 34", 2, "grades 6 to 33 by the formula in --help, so never 34"},
+        // Within reach but rare: bounded by the tries, then said.
+        Refusal{"rareGrade", "--size 5 --pieces 1 --grade 5 --tries 200", 1,
+                "no 5 x 5 level with exactly 1 fewest piece and grade 5 in 200 drafts"},
         Refusal{"noSize", "--pieces 4", 2, "say how big and how many pieces"},
         Refusal{"sizeTooSmall", "--size 4 --pieces 2", 2, "--size needs a whole number from 5 to 16"},
         Refusal{"piecesNotANumber", "--size 6 --pieces four", 2, "--pieces needs a whole number from 1 to 10"},

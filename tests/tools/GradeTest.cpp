@@ -127,6 +127,7 @@ Grader::Report measured(Grader::Report r, long routes, long tileable, long long 
 {
     r.routes = routes;
     r.tileableRoutes = tileable;
+    r.untileableRoutes = routes - tileable;
     r.packings = packings;
     r.cuttingShare = share;
     r.firstFitCuts = firstFit;
@@ -160,8 +161,14 @@ INSTANTIATE_TEST_SUITE_P(
         FormulaCase{"manyWays", measured(measured(4, 1000, 1000, 16, false, true), 8, 2, 1000000, 0.1, true), 10},
         // 10 ways: 6 + 0.5 + 0 + 4 + 1 + 2 x (1 - 3 / 6) + 0.5 - 1 = 12
         FormulaCase{"tenWays", measured(measured(6, 4, 6, 4, false, false), 3, 3, 1000, 0.01, false), 12},
-        // A route search cut short leaves none proved tileable: counted as one of the two, 1 + 1 + 1 - 1.
+        // Both routes proved untileable cannot be, but counts one as tileable: 1 + 1 + 1 - 1.
         FormulaCase{"noneProvedTileable", measured(measured(1, 1, 0, 0, false, false), 2, 0, 38, 1, true), 2},
+        // Three of four routes searched for too short a time to know: only what was proved counts.
+        FormulaCase{"routesCutShort", [] {
+                        Grader::Report r = measured(measured(1, 1, 0, 0, false, false), 4, 1, 38, 1, true);
+                        r.untileableRoutes = 0;
+                        return r;
+                    }(), 1},
         // 1 + 0 + 0 - 1 = 0, but a grade is at least 1.
         FormulaCase{"atLeastOne", measured(1, 100, 0, 0, false, false), 1},
         FormulaCase{"unsolvable", Grader::Report{}, 0}),
@@ -308,7 +315,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CommandCase{"noSuchLevel", "grade @graded.txt 5", 2, "there is no level 5: the file has levels 1 to 4"},
                       CommandCase{"unsolvable", "grade @no-route.txt", 1, "level 1: error: not solvable"},
                       CommandCase{"missingFile", "grade @does-not-exist.txt", 1, "cannot open the file"},
-                      CommandCase{"notANumber", "grade @graded.txt two", 2, "the level must be a whole number from 1, not 'two'"}),
+                      CommandCase{"notANumber", "grade @graded.txt two", 2, "the level must be a whole number, not 'two'"},
+                      // Read as solve reads it: no number is cut to 32 bits and taken for another level.
+                      CommandCase{"pastTwoTo32", "grade @graded.txt 4294967297", 2,
+                                  "there is no level 4294967297: the file has levels 1 to 4"},
+                      CommandCase{"twoTo32", "grade @graded.txt 4294967296", 2,
+                                  "there is no level 4294967296: the file has levels 1 to 4"},
+                      CommandCase{"twoTo31", "grade @graded.txt 2147483648", 2,
+                                  "there is no level 2147483648: the file has levels 1 to 4"},
+                      CommandCase{"zero", "grade @graded.txt 0", 2, "there is no level 0: the file has levels 1 to 4"},
+                      CommandCase{"belowZero", "grade @graded.txt -3", 2, "there is no level -3: the file has levels 1 to 4"},
+                      CommandCase{"solveAlike", "solve @graded.txt 4294967297", 2,
+                                  "there is no level 4294967297: the file has levels 1 to 4"}),
     [](const ::testing::TestParamInfo<CommandCase>& info) { return std::string(info.param.name); });
 
 TEST(GradeCommand, JsonHoldsTheSameMeasures)
@@ -395,5 +413,114 @@ TEST(GradeFormulaText, TheHelpTheReadmeAndTheManualStateOneFormula)
         asRead(GameSession::readFile(std::string(ORVANDEL_SOURCE_DIR) + "/packaging/orvandel-levels.6.in"));
     EXPECT_NE(manual.find(terms), std::string::npos) << terms;
 }
+
+} // namespace
+
+namespace {
+
+// Every term of every level graded here stays inside the range the generator refuses grades by.
+TEST(GradeFormulaText, EachTermStaysInItsRange)
+{
+    Seams::noWindowRecordsOnly = true;
+    for (const char* name : {"graded.txt", "two-routes.txt", "effort-ladder.txt"}) {
+        LevelSet set(fixture(name).c_str());
+        for (const Level* level : set.levels) {
+            const Grader::Report r = Grader().grade(MazeModel::of(*level));
+            ASSERT_TRUE(r.solvable) << name << " level " << level->blockNumber;
+            const Grader::Reach reach = Grader::reach(r.pieces, r.openSquares);
+            EXPECT_GE(r.grade, reach.lowest) << name << " level " << level->blockNumber;
+            EXPECT_LE(r.grade, reach.highest) << name << " level " << level->blockNumber;
+            for (const Grader::Term& term : Grader::terms) {
+                const Grader::Range range = term.range(r.pieces, r.openSquares);
+                EXPECT_GE(term.value(r), range.least) << name << " level " << level->blockNumber << " " << term.name;
+                EXPECT_LE(term.value(r), range.most) << name << " level " << level->blockNumber << " " << term.name;
+            }
+        }
+    }
+    // Seven pieces reach from 7 - 1 up; the highest grows with the squares a decoy may take.
+    EXPECT_EQ(Grader::reach(7, 62).lowest, 6);
+    EXPECT_EQ(Grader::reach(1, 23).lowest, 1);
+    EXPECT_LT(Grader::reach(7, 23).highest, Grader::reach(7, 62).highest);
+}
+
+// An open 64 x 64 maze with the end seven squares from the start: counting its solutions with one
+// piece more never ends, and every open square left unfilled would be asked about on its own.
+// Within one second a level, the grade says less instead. The watchdog is twenty seconds.
+TEST(GradeCommand, TimeLimitBoundsEverySearchOfALevel)
+{
+    GameSession::ScratchDir dir;
+    std::string text = "0 0 640 640\n1\n\n64 64\n";
+    for (int r = 0; r < 64; ++r) {
+        std::string row(64, '0');
+        if (r == 30) {
+            row[30] = 'S';
+            row[37] = 'E';
+        }
+        text += "|" + row + "|\n";
+    }
+    dir.write("open.txt", text);
+    const ToolRun run = shell("timeout 20 \"$TOOL\" grade --time-limit 1 " + dir.path() + "/open.txt 2>&1");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find(": grade "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("fewest 2 pieces"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("some searches were cut short, so less is claimed"), std::string::npos) << run.output;
+}
+
+// Standard error as a terminal (a pseudo-terminal Python opens) gets a line saying how far a search
+// that takes more than a second has come, wiped when it is done; a pipe gets none.
+struct ProgressCase {
+    const char* name;
+    const char* arguments;
+    const char* line;
+};
+
+void PrintTo(const ProgressCase& c, std::ostream* out)
+{
+    *out << c.arguments;
+}
+
+class LongSearches : public ::testing::TestWithParam<ProgressCase> {};
+
+TEST_P(LongSearches, SayHowFarTheyHaveComeOnATerminal)
+{
+    const ProgressCase& c = GetParam();
+    std::string arguments = c.arguments;
+    arguments.replace(arguments.find('@'), 1, fixture("trap.txt"));
+    const std::string command = std::string("\"") + ORVANDEL_LEVEL_TOOL + "\" " + arguments;
+    const std::string onTerminal =
+        "import os, pty, subprocess, sys\n"
+        "main, side = pty.openpty()\n"
+        "child = subprocess.Popen(['sh', '-c', sys.argv[1]], stdout=subprocess.DEVNULL, stderr=side)\n"
+        "os.close(side)\n"
+        "seen = b''\n"
+        "while True:\n"
+        "    try:\n"
+        "        chunk = os.read(main, 4096)\n"
+        "    except OSError:\n"
+        "        break\n"
+        "    if not chunk:\n"
+        "        break\n"
+        "    seen += chunk\n"
+        "child.wait()\n"
+        "sys.stdout.write(seen.decode('utf-8', 'replace'))\n";
+    GameSession::ScratchDir dir;
+    dir.write("terminal.py", onTerminal);
+    dir.write("command.sh", command + "\n");
+    const ToolRun terminal = shell("python3 " + dir.path() + "/terminal.py \"sh " + dir.path() + "/command.sh\"");
+    EXPECT_NE(terminal.output.find(std::string("\r\033[K") + c.line + " ("), std::string::npos) << terminal.output;
+    // Wiped at the end: the last thing on the terminal is the wipe, not the line.
+    EXPECT_NE(terminal.output.rfind("\r\033[K"), std::string::npos);
+    EXPECT_EQ(terminal.output.find(" s)", terminal.output.rfind("\r\033[K")), std::string::npos) << terminal.output;
+
+    const ToolRun piped = shell(command + " 2>&1");
+    EXPECT_EQ(piped.output.find(c.line), std::string::npos) << piped.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trap, LongSearches,
+    ::testing::Values(ProgressCase{"check", "check --time-limit 2 @", "checking level 1 of 1"},
+                      ProgressCase{"solve", "solve --time-limit 2 @ 1", "solving level 1"},
+                      ProgressCase{"grade", "grade --time-limit 2 @", "grading level 1 of 1"}),
+    [](const ::testing::TestParamInfo<ProgressCase>& info) { return std::string(info.param.name); });
 
 } // namespace

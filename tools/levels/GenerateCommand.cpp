@@ -3,6 +3,7 @@
 #include "Arguments.h"
 #include "Generator.h"
 #include "LevelChecker.h"
+#include "Progress.h"
 #include "Wording.h"
 #include "puzzle/DiagnosticList.h"
 #include "puzzle/Level.h"
@@ -130,12 +131,21 @@ int GenerateCommand::makeLevels(const Settings& settings, std::string& text)
     options.seed = static_cast<uint64_t>(settings.seed);
     options.count = static_cast<int>(settings.count);
     options.tries = settings.tries;
+    const std::string impossible = Generator::cannotMake(options);
+    if (!impossible.empty()) {
+        std::fprintf(messages, "generate: %s\n", impossible.c_str());
+        return wrongUsage;
+    }
     Generator generator(options);
     text = Generator::header(options.count);
+    Progress progress(messages);
     for (int i = 1; i <= options.count; ++i) {
         Generator::Made made;
         std::string why;
-        if (!generator.next(made, why)) {
+        progress.say("generate: making level " + std::to_string(i) + " of " + std::to_string(options.count));
+        const bool found = generator.next(made, why);
+        Progress::clear();
+        if (!found) {
             std::fprintf(messages, "generate: level %d: %s; try another seed, grade or size, or more --tries\n", i,
                          why.c_str());
             return 1;

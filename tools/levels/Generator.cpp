@@ -1,6 +1,7 @@
 #include "Generator.h"
 
 #include "LevelSearch.h"
+#include "Progress.h"
 #include "Wording.h"
 #include "puzzle/Maze.h"
 
@@ -272,6 +273,20 @@ RoutePlan planRoute(Random& random, int pieces, int mostPieces)
     return plan;
 }
 
+// The shortest route planRoute asks for with so many pieces: all the spill it allows, or the
+// staircase one piece short.
+int shortestPlannedRoute(int pieces, int mostPieces)
+{
+    const int spilled = std::max(3, cellsPerPiece * pieces - 3);
+    return pieces >= 2 && pieces == mostPieces ? std::min(spilled, cellsPerPiece * (pieces - 1)) : spilled;
+}
+
+// The longest route a draft lays on an n x n maze; a longer plan leaves too little room beside it.
+int longestRoute(int n)
+{
+    return n * n * 3 / 4;
+}
+
 // Lays the route from a random start that is left sideways, a few times over until one fits.
 bool layRoute(Draft& d, Random& random, const RoutePlan& plan)
 {
@@ -424,7 +439,7 @@ bool Generator::draft(MazeModel& maze)
     Random random(randomState);
     const int n = options.size;
     RoutePlan plan = planRoute(random, options.pieces, mostPieces);
-    if (plan.length > n * n * 3 / 4)
+    if (plan.length > longestRoute(n))
         return false;
     plan.zigs = random.chance(0.5);
     Draft d(n);
@@ -440,9 +455,33 @@ bool Generator::draft(MazeModel& maze)
     return true;
 }
 
+std::string Generator::cannotMake(const Options& options)
+{
+    const int n = options.size;
+    const std::string side = std::to_string(n);
+    const std::string maze = (side[0] == '8' || n == 11 || n == 18 ? "an " : "a ") + side + " x " + side + " maze";
+    const int need = cellsPerPiece * options.pieces;
+    if (need > n * n)
+        return maze + " has " + std::to_string(n * n) + " squares; " + plural(options.pieces, "piece") + " need " +
+               std::to_string(need);
+    const int shortest = shortestPlannedRoute(options.pieces, mostPieces);
+    if (shortest > longestRoute(n))
+        return "the routes drawn on " + maze + " run at most " + std::to_string(longestRoute(n)) +
+               " squares, leaving room beside them; " + plural(options.pieces, "piece") + " need a route of at least " +
+               std::to_string(shortest);
+    // Every square but the start and the end may be open.
+    const Grader::Reach reach = Grader::reach(options.pieces, n * n - 2);
+    if (options.grade > 0 && (options.grade < reach.lowest || options.grade > reach.highest))
+        return "a level of " + plural(options.pieces, "fewest piece") + " on " + maze + " grades " +
+               std::to_string(reach.lowest) + " to " + std::to_string(reach.highest) + " by the formula in --help, " +
+               "so never " + std::to_string(options.grade);
+    return "";
+}
+
 bool Generator::next(Made& made, std::string& why)
 {
     for (long tries = 1; tries <= options.tries; ++tries) {
+        Progress::beat();
         MazeModel maze;
         if (!draft(maze))
             continue;

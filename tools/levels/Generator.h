@@ -35,6 +35,10 @@ public:
 
     explicit Generator(const Options& options);
 
+    // Why no draft could ever give what the options ask (too many pieces for the maze or for its
+    // routes, a grade the formula cannot reach with those pieces), or empty when drafts may.
+    static std::string cannotMake(const Options& options);
+
     // The next level, or false with the reason when none was found within the tries.
     bool next(Made& made, std::string& why);
 

@@ -5,6 +5,7 @@
 #include "LevelProof.h"
 #include "MazeModel.h"
 #include "RunBudget.h"
+#include "Progress.h"
 #include "Wording.h"
 #include "puzzle/Level.h"
 #include "puzzle/LevelSet.h"
@@ -120,11 +121,9 @@ std::string GradeCommand::why(Level& level, const Grader::Report& r) const
 {
     if (!r.solvable)
         return LevelProof::unsolved(r.gaveUp, r.unsolvable, r.outOfTime, r.nodes, timeLimit).explanation();
-    // The fewest pieces are played through the game's own code before the grade is believed.
-    const LevelProof proof = LevelProof::of(level, timeLimit);
-    if (proof.outcome == LevelProof::Outcome::refused)
-        return proof.explanation();
-    return proof.solved() ? "" : searchDisagreed();
+    // The fewest pieces are played through the game's own code before the grade is believed:
+    // the grader's own solution, so the level's time is not spent twice.
+    return LevelProof::replayed(level, r.solution).explanation();
 }
 
 std::string GradeCommand::jsonObject(const Level& level, const Grader::Report& r, const std::string& why)
@@ -204,7 +203,7 @@ bool GradeCommand::gradeOne(const char* path, Level& level, Format format, std::
     return reason.empty();
 }
 
-int GradeCommand::run(const char* path, int levelNumber, Format format)
+int GradeCommand::run(const char* path, std::optional<long> levelNumber, Format format)
 {
     const bool json = format == Format::json;
     // Beside JSON or the table, the reader's complaints go where they do not spoil it.
@@ -213,8 +212,8 @@ int GradeCommand::run(const char* path, int levelNumber, Format format)
     std::unique_ptr<LevelSet> set(reader.read(path));
     if (!set)
         return 1;
-    if (levelNumber != 0 && (levelNumber < 1 || levelNumber > set->blockCount)) {
-        std::fprintf(complaints, "%s\n", noSuchLevel(path, levelNumber, set->blockCount).c_str());
+    if (levelNumber && (*levelNumber < 1 || *levelNumber > set->blockCount)) {
+        std::fprintf(complaints, "%s\n", noSuchLevel(path, *levelNumber, set->blockCount).c_str());
         return 2;
     }
     bool good = set->complaints == 0;
@@ -226,15 +225,18 @@ int GradeCommand::run(const char* path, int levelNumber, Format format)
                           "Careless cutting works |\n|---|---|---|---|---|---|---|---|---|\n");
     const RunBudget budget(totalTimeLimit);
     long ungraded = 0;
+    Progress progress(stderr);
     for (Level* level : set->levels) {
-        if (levelNumber != 0 && level->blockNumber != levelNumber)
+        if (levelNumber && level->blockNumber != *levelNumber)
             continue;
         if (budget.spent()) {
             ++ungraded;
             continue;
         }
+        progress.say("grading level " + std::to_string(level->blockNumber) + " of " + std::to_string(set->blockCount));
         std::string text;
         good = gradeOne(path, *level, format, text) && good;
+        Progress::clear();
         std::fprintf(out, "%s%s%s", json && any ? ",\n  " : json ? "\n  " : "", text.c_str(), json ? "" : "\n");
         std::fflush(out);
         any = true;
@@ -245,8 +247,8 @@ int GradeCommand::run(const char* path, int levelNumber, Format format)
         std::fprintf(lines, "%s: error: %s\n", path, runOutOfTime(budget.seconds(), ungraded).c_str());
         good = false;
     }
-    if (levelNumber != 0 && !any) {
-        std::fprintf(lines, "%s\n", notPlayed(path, levelNumber).c_str());
+    if (levelNumber && !any) {
+        std::fprintf(lines, "%s\n", notPlayed(path, *levelNumber).c_str());
         return 1;
     }
     return good ? 0 : 1;

@@ -3,6 +3,7 @@
 #include "Grader.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 class Level;
@@ -16,9 +17,10 @@ public:
 
     GradeCommand(std::FILE* out, std::FILE* complaints);
 
-    // levelNumber 0 grades every level. Exit status: 0 when every level was graded, 1 when the
-    // file is bad or a level is not solvable, 2 when there is no such level.
-    int run(const char* path, int levelNumber, Format format);
+    // Grades the level of that number, counted from 1 in the file, or every level without one.
+    // Exit status: 0 when every level was graded, 1 when the file is bad or a level is not
+    // solvable, 2 when there is no such level.
+    int run(const char* path, std::optional<long> levelNumber, Format format);
 
     // How the grade is made, in words, for the help and the README.
     static std::string formula();

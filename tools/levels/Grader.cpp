@@ -1,6 +1,7 @@
 #include "Grader.h"
 
 #include "LevelSearch.h"
+#include "Progress.h"
 #include "puzzle/Maze.h"
 
 #include <algorithm>
@@ -65,6 +66,9 @@ public:
 private:
     // Each search gets the grader's node limit and what is left of its time.
     void limit(LevelSearch& search) const;
+    // True when the level's time is spent: the search about to be made is not made, and what it
+    // would have measured stays unproved.
+    bool timeSpent();
     void markCells(const Solver::Piece& piece, std::vector<char>& marks, char mark) const;
     void markCells(const std::vector<Solver::Piece>& pieces, std::vector<char>& marks, char mark) const;
     // True when the level's time is spent.
@@ -94,8 +98,16 @@ void Grading::limit(LevelSearch& search) const
     search.solver.nodeLimit = grader.nodeLimit;
     if (grader.timeLimit > 0) {
         const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        search.solver.timeLimit = std::max(grader.timeLimit - spent, 1e-3);
+        search.solver.timeLimit = std::max(grader.timeLimit - spent, 1e-6);
     }
+}
+
+bool Grading::timeSpent()
+{
+    if (!outOfTime())
+        return false;
+    report.complete = false;
+    return true;
 }
 
 void Grading::markCells(const Solver::Piece& piece, std::vector<char>& marks, char mark) const
@@ -131,6 +143,7 @@ bool Grading::findFewest()
         return false;
     }
     report.solvable = true;
+    report.solution = solution;
     fewest = static_cast<int>(solution.pieces.size());
     report.pieces = fewest;
     return true;
@@ -138,6 +151,9 @@ bool Grading::findFewest()
 
 void Grading::tryWithoutBlock()
 {
+    report.piecesWithoutBlock = fewest;
+    if (timeSpent())
+        return;
     LevelSearch endless(maze);
     limit(endless);
     endless.solver.packing = false;
@@ -145,7 +161,7 @@ void Grading::tryWithoutBlock()
     const Solver::Result endlessResult = endless.solver.solve(endlessSolution);
     report.piecesWithoutBlock =
         endlessResult == Solver::Result::Solved ? static_cast<int>(endlessSolution.pieces.size()) : fewest;
-    report.complete = endlessResult != Solver::Result::GaveUp;
+    proved(endlessResult);
     report.blockBinds = report.piecesWithoutBlock < fewest;
 }
 
@@ -153,6 +169,13 @@ void Grading::countSolutions()
 {
     // Every fewest-piece set of squares, and which squares any of them fills.
     std::set<std::vector<uint64_t>> sets;
+    if (timeSpent()) {
+        // Nothing walked: the one solution found is all that is known, and no square is a decoy.
+        report.solutions = 1;
+        report.solutionsExact = false;
+        everySolution = Solver::Walk::gaveUp;
+        return;
+    }
     limit(main);
     everySolution = main.solver.each(fewest, [&](const std::vector<Solver::Piece>& pieces) {
         if (static_cast<long>(sets.size()) < grader.solutionCap)
@@ -171,6 +194,10 @@ void Grading::countWithOneMore()
         return;
     std::set<std::vector<uint64_t>> more;
     std::vector<char> filled(static_cast<size_t>(squares), 0);
+    if (timeSpent()) {
+        report.solutionsOneMoreExact = false;
+        return;
+    }
     limit(main);
     const Solver::Walk plus = main.solver.each(fewest + 1, [&](const std::vector<Solver::Piece>& pieces) {
         if (static_cast<int>(pieces.size()) != fewest + 1)
@@ -201,6 +228,12 @@ void Grading::countDecoys()
             ++report.decoys;
             continue;
         }
+        // Out of time, a square no solution was seen to fill may still be a decoy: at most.
+        if (timeSpent()) {
+            ++report.decoys;
+            report.decoysExact = false;
+            continue;
+        }
         LevelSearch one(maze);
         limit(one);
         one.solver.required = {q};
@@ -213,6 +246,8 @@ void Grading::countDecoys()
 
 void Grading::tryUnturned()
 {
+    if (timeSpent())
+        return;
     LevelSearch unturned(maze, PieceCatalog::allTemplates, false);
     limit(unturned);
     // Only what a search proved is claimed: one cut short claims nothing.
@@ -223,7 +258,7 @@ void Grading::tryUnturned()
 
 void Grading::findTemplatesInEvery()
 {
-    for (int t = 0; t < PieceCatalog::templates; ++t) {
+    for (int t = 0; t < PieceCatalog::templates && !timeSpent(); ++t) {
         LevelSearch without(maze, PieceCatalog::allTemplates & ~(1 << t));
         limit(without);
         const Solver::Result r = without.anyWith(fewest);
@@ -251,10 +286,33 @@ void Grading::measureRoutes()
                 next.push_back(c * maze.rows + r);
         }
     };
+    // Steps from each square to the end, so the walk tries the nearer way first and never enters
+    // a square the end cannot be reached from at all.
+    const int far = squares;
+    std::vector<int> toEnd(static_cast<size_t>(squares), far);
+    std::vector<int> queue{maze.end};
+    toEnd[static_cast<size_t>(maze.end)] = 0;
+    std::vector<std::vector<int>> into(static_cast<size_t>(squares));
+    std::vector<int> next;
+    for (int u = 0; u < squares; ++u) {
+        exits(u, next);
+        for (int v : next)
+            into[static_cast<size_t>(v)].push_back(u);
+    }
+    for (size_t i = 0; i < queue.size(); ++i) {
+        for (int u : into[static_cast<size_t>(queue[i])]) {
+            if (toEnd[static_cast<size_t>(u)] != far || u == maze.end)
+                continue;
+            toEnd[static_cast<size_t>(u)] = toEnd[static_cast<size_t>(queue[i])] + 1;
+            queue.push_back(u);
+        }
+    }
     std::function<void(int)> walk = [&](int u) {
         if (cut || static_cast<long>(found.size()) >= grader.routeCap)
             return;
-        if ((++steps & 1023) == 0 && outOfTime()) {
+        if ((++steps & 1023) == 0)
+            Progress::beat();
+        if (steps > grader.routeSteps || ((steps & 1023) == 0 && outOfTime())) {
             cut = true;
             return;
         }
@@ -263,10 +321,13 @@ void Grading::measureRoutes()
         if (u == maze.end) {
             found.push_back(path);
         } else {
-            std::vector<int> next;
-            exits(u, next);
-            for (int v : next)
-                if (!onPath[static_cast<size_t>(v)])
+            std::vector<int> ways;
+            exits(u, ways);
+            std::stable_sort(ways.begin(), ways.end(), [&](int a, int b) {
+                return toEnd[static_cast<size_t>(a)] < toEnd[static_cast<size_t>(b)];
+            });
+            for (int v : ways)
+                if (!onPath[static_cast<size_t>(v)] && toEnd[static_cast<size_t>(v)] != far)
                     walk(v);
         }
         onPath[static_cast<size_t>(u)] = 0;
@@ -277,6 +338,10 @@ void Grading::measureRoutes()
     report.routesExact = !cut && report.routes < grader.routeCap;
     report.complete = report.complete && !cut;
     for (const std::vector<int>& route : found) {
+        if (timeSpent()) {
+            report.tileableExact = false;
+            break;
+        }
         LevelSearch tiling(maze);
         limit(tiling);
         tiling.solver.required = route;
@@ -285,6 +350,7 @@ void Grading::measureRoutes()
         for (int budget = fewest; budget <= maze.mostPieces() && r == Solver::Result::Unsolvable; ++budget)
             r = tiling.anyWith(budget);
         report.tileableRoutes += r == Solver::Result::Solved;
+        report.untileableRoutes += r == Solver::Result::Unsolvable;
         report.tileableExact = report.tileableExact && r != Solver::Result::GaveUp;
         proved(r);
     }
@@ -323,19 +389,23 @@ double ways(const Grader::Report& r)
     return (2 - std::log10(static_cast<double>(ways))) / 2;
 }
 
-// Bits of route choice: of the simple routes, only the tileable ones win.
+// Bits of route choice: of the simple routes, only the tileable ones win. A route whose search was
+// cut short counts as tileable, so only what was proved adds.
 double routeChoice(const Grader::Report& r)
 {
     if (r.routes <= 1)
         return 0;
-    return std::log2(static_cast<double>(r.routes) / static_cast<double>(std::max(1L, r.tileableRoutes)));
+    const long tileable = std::max(1L, r.routes - r.untileableRoutes);
+    return std::log2(static_cast<double>(r.routes) / static_cast<double>(tileable));
 }
 
 // The odds against careless cutting, counted down to 1 in 1,000: past that no careless cutting
 // works in practice, and the trials cannot tell smaller shares apart well.
+constexpr double leastShare = 1e-3;
+
 double cutting(const Grader::Report& r)
 {
-    return 2 * std::log10(1 / std::max(r.cuttingShare, 1e-3));
+    return 2 * std::log10(1 / std::max(r.cuttingShare, leastShare));
 }
 
 // Few ways for each piece to fill the block: a packing to plan before the first cut.
@@ -350,17 +420,36 @@ double packing(const Grader::Report& r)
 } // namespace
 
 const std::vector<Grader::Term> Grader::terms = {
-    {'+', "pieces", "pieces", [](const Report& r) { return static_cast<double>(r.pieces); }},
-    {'+', "(2 - log10 ways) / 2", "ways", ways},
-    {'+', "log2 (routes / tileable routes)", "routes", routeChoice},
-    {'+', "2 x log10 (1 / cutting share)", "cutting", cutting},
-    {'+', "1 if first-fit cutting fails", "first-fit", [](const Report& r) { return r.firstFitCuts ? 0.0 : 1.0; }},
-    {'+', "2 x max(0, 1 - log10 packings / pieces)", "packing", packing},
-    {'+', "decoys / 8", "decoys", [](const Report& r) { return r.decoys / 8.0; }},
-    {'+', "2 if the block binds", "binds", [](const Report& r) { return r.blockBinds ? 2.0 : 0.0; }},
-    {'+', "1 if a quarter turn is needed", "turns", [](const Report& r) { return r.turnsNeeded ? 1.0 : 0.0; }},
-    {'-', "1", "base", [](const Report&) { return -1.0; }},
+    {'+', "pieces", "pieces", [](const Report& r) { return static_cast<double>(r.pieces); },
+     [](int pieces, int) { return Range{double(pieces), double(pieces)}; }},
+    {'+', "(2 - log10 ways) / 2", "ways", ways, [](int, int) { return Range{0, 1}; }},
+    {'+', "log2 (routes / tileable routes)", "routes", routeChoice,
+     [](int, int) { return Range{0, std::log2(static_cast<double>(defaultRouteCap))}; }},
+    {'+', "2 x log10 (1 / cutting share)", "cutting", cutting,
+     [](int, int) { return Range{0, 2 * std::log10(1 / leastShare)}; }},
+    {'+', "1 if first-fit cutting fails", "first-fit", [](const Report& r) { return r.firstFitCuts ? 0.0 : 1.0; },
+     [](int, int) { return Range{0, 1}; }},
+    {'+', "2 x max(0, 1 - log10 packings / pieces)", "packing", packing, [](int, int) { return Range{0, 2}; }},
+    {'+', "decoys / 8", "decoys", [](const Report& r) { return r.decoys / 8.0; },
+     [](int, int openSquares) { return Range{0, openSquares / 8.0}; }},
+    {'+', "2 if the block binds", "binds", [](const Report& r) { return r.blockBinds ? 2.0 : 0.0; },
+     [](int, int) { return Range{0, 2}; }},
+    {'+', "1 if a quarter turn is needed", "turns", [](const Report& r) { return r.turnsNeeded ? 1.0 : 0.0; },
+     [](int, int) { return Range{0, 1}; }},
+    {'-', "1", "base", [](const Report&) { return -1.0; }, [](int, int) { return Range{-1, -1}; }},
 };
+
+Grader::Reach Grader::reach(int pieces, int openSquares)
+{
+    double least = 0;
+    double most = 0;
+    for (const Term& term : terms) {
+        least += term.range(pieces, openSquares).least;
+        most += term.range(pieces, openSquares).most;
+    }
+    return Reach{std::max(1, static_cast<int>(std::lround(least))), std::max(1, static_cast<int>(std::lround(most)))};
+}
+
 
 const char* const Grader::termNotes =
     "rounded to the nearest whole number, at least 1, where ways is the number of\n"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MazeModel.h"
+#include "Solver.h"
 
 #include <string>
 #include <vector>
@@ -38,6 +39,7 @@ public:
         long routes = 0;
         bool routesExact = true;      // false: at least that many
         long tileableRoutes = 0;
+        long untileableRoutes = 0;    // proved not tileable; the rest of routes when all were searched
         bool tileableExact = true;    // false: some route's search was cut short
         // The block: the ways the pieces of the solution `solve` shows fill the 10 x 4 block,
         // counted up to packingCap; whether cutting them in laying order, each at the first place
@@ -46,6 +48,7 @@ public:
         bool packingsExact = true;
         bool firstFitCuts = true;
         double cuttingShare = 1;
+        Solver::Solution solution;    // the one solve() found, with its cuts, to be replayed
         // False when a limit cut some search short: the counts above say "at least" or "at most"
         // where they can, and the block, the turns and the templates claim only what was proved.
         bool complete = true;
@@ -57,16 +60,29 @@ public:
 
     // One term of the grade: how the help writes it (after its sign), the one word `grade` prints
     // beside its value, and what it adds.
+    // What a term can add to a level of so many fewest pieces and open squares.
+    struct Range {
+        double least;
+        double most;
+    };
     struct Term {
         char sign; // '+' or '-', as written; value already carries it
         const char* words;
         const char* name;
         double (*value)(const Report& report);
+        Range (*range)(int pieces, int openSquares);
     };
     // The grade is the sum of these, rounded to the nearest whole number, at least 1.
     static const std::vector<Term> terms;
     // What the terms' words leave unsaid, after the formula.
     static const char* const termNotes;
+
+    // The grades a level of so many fewest pieces and open squares can have, by the terms' ranges.
+    struct Reach {
+        int lowest;
+        int highest;
+    };
+    static Reach reach(int pieces, int openSquares);
 
     // The grade from the measures, as the tool's help states it.
     static int difficulty(const Report& report);
@@ -77,7 +93,9 @@ public:
     static int deadSquares(const MazeModel& maze);
 
     long solutionCap = 1000;
-    long routeCap = 100;
+    static constexpr long defaultRouteCap = 100;
+    long routeCap = defaultRouteCap;
+    long routeSteps = 1000000; // squares the walk for routes may step on before it stops counting
     long long packingCap = 1000000000;
     int cuttingTrials = 2000;
     long nodeLimit = 2000000;

@@ -2,6 +2,7 @@
 
 #include "LevelProof.h"
 #include "RunBudget.h"
+#include "Progress.h"
 #include "ScreenLayout.h"
 #include "SolutionPrinter.h"
 #include "Wording.h"
@@ -26,6 +27,7 @@ LevelChecker::LevelChecker(std::string& kept) : out(nullptr), wrongLevel(nullptr
 
 void LevelChecker::write(const std::string& text)
 {
+    Progress::clear();
     if (kept)
         *kept += text;
     else
@@ -233,9 +235,11 @@ int LevelChecker::check(std::unique_ptr<LevelSet> set, const char* path)
         return 1;
     const RunBudget run(totalTimeLimit);
     long unsearched = 0;
+    Progress progress(stderr);
     for (Level* level : set->levels) {
         const bool searched = !run.spent();
         unsearched += !searched;
+        progress.say("checking level " + std::to_string(level->blockNumber) + " of " + std::to_string(set->blockCount));
         checkLevel(path, *level, *set, searched ? timeLimit : -1);
     }
     levels = set->count();
@@ -283,6 +287,8 @@ int LevelChecker::solve(const char* path, long levelNumber)
     if (!found)
         return status;
     Level& level = *found;
+    Progress progress(stderr);
+    progress.say("solving level " + std::to_string(levelNumber));
     const LevelProof proof = LevelProof::of(level, timeLimit);
     if (!proof.solved()) {
         error(levelAt(path, level), proof.explanation());

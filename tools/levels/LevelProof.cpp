@@ -19,11 +19,19 @@ LevelProof LevelProof::of(Level& level, double timeLimit)
     } else if (result == Solver::Result::Unsolvable) {
         proof.outcome = Outcome::unsolvable;
         proof.reason = search.solver.reason();
-    } else if (!SolutionReplay::play(level, proof.solution, proof.reason)) {
-        proof.outcome = Outcome::refused;
     } else {
-        proof.outcome = Outcome::solved;
+        const LevelProof replay = replayed(level, proof.solution);
+        proof.outcome = replay.outcome;
+        proof.reason = replay.reason;
     }
+    return proof;
+}
+
+LevelProof LevelProof::replayed(Level& level, const Solver::Solution& solution)
+{
+    LevelProof proof;
+    proof.solution = solution;
+    proof.outcome = SolutionReplay::play(level, proof.solution, proof.reason) ? Outcome::solved : Outcome::refused;
     return proof;
 }
 

@@ -14,6 +14,8 @@ struct LevelProof {
     // Searches the level with the time limit (seconds, 0 for none) and replays the solution found.
     // The level must be fresh (full block, empty maze); it is played on.
     static LevelProof of(Level& level, double timeLimit);
+    // A solution found elsewhere, replayed through the game's own code as of() does.
+    static LevelProof replayed(Level& level, const Solver::Solution& solution);
     // A search made elsewhere that ended without a solution, in the same words.
     static LevelProof unsolved(bool gaveUp, const std::string& reason, bool outOfTime, long nodes, double timeLimit);
 

@@ -21,6 +21,8 @@
 // A supply that cannot be packed only grows worse, so it is dropped at once as well.
 #include "Solver.h"
 
+#include "Progress.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <utility>
@@ -175,6 +177,8 @@ int Solver::lowerBound()
 
 bool Solver::search(int budget)
 {
+    if ((nodes & 0xFFF) == 0)
+        Progress::beat();
     if (++nodes > nodeLimit || (timeLimit > 0 && std::chrono::steady_clock::now() > deadline)) {
         outOfTime = nodes <= nodeLimit;
         gaveUp = true;

@@ -43,11 +43,6 @@ std::string refusedSolution(const std::string& why)
     return "the game refused the solution found (" + why + ")";
 }
 
-std::string searchDisagreed()
-{
-    return "the search disagreed with itself";
-}
-
 std::string noSuchLevel(const char* path, long number, int blocks)
 {
     const std::string has = blocks == 0 ? "none" : blocks == 1 ? "only level 1" : "levels 1 to " + std::to_string(blocks);

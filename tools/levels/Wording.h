@@ -19,8 +19,6 @@ std::string searchGaveUp(bool outOfTime, double seconds, long steps);
 std::string notSolvable(const std::string& reason);
 // The game's own code would not play the solution the solver found.
 std::string refusedSolution(const std::string& why);
-// The grader found a solution, and the search that replays it found none.
-std::string searchDisagreed();
 
 // The run's own time limit (seconds) ran out before the search of `left` levels.
 std::string runOutOfTime(double seconds, long left);

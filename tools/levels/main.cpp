@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -105,14 +106,15 @@ int grade(Arguments& arguments)
     if (words.empty() || words.size() > 2)
         return usageError(words.empty() ? "grade needs a level file"
                                         : "grade takes a level file and perhaps a level number, not " + wordCount(words));
-    if (words.size() == 2 && (!wholeNumber(words[1], level) || level < 1))
-        return usageError("the level must be a whole number from 1, not '" + words[1] + "'");
+    // The level is read as solve reads it: any whole number, and one the file lacks is no level.
+    if (words.size() == 2 && !wholeNumber(words[1], level))
+        return usageError("the level must be a whole number, not '" + words[1] + "'");
     if (json && table)
         return usageError(std::string(jsonOption) + " and " + tableOption + " are two ways to print; choose one");
     const GradeCommand::Format format = json ? GradeCommand::Format::json
                                         : table ? GradeCommand::Format::table
                                                 : GradeCommand::Format::lines;
-    return grader.run(words[0].c_str(), static_cast<int>(level), format);
+    return grader.run(words[0].c_str(), words.size() == 2 ? std::optional<long>(level) : std::nullopt, format);
 }
 
 int generate(Arguments& arguments)
