@@ -694,6 +694,46 @@ class Random(Game):
         self.assertFalse(os.path.exists(os.path.join(self.base, ".local")), "a random set kept a place")
 
 
+class GameAlone(Scratch):
+    """The installed game without its launcher writes no file, unless it is named a record file."""
+
+    def files(self):
+        return sorted(os.path.join(d, f) for d, _, names in os.walk(self.base) for f in names)
+
+    def test_the_game_records_the_levels_it_starts_only_when_asked(self):
+        folder = os.path.join(self.work, "game")
+        os.mkdir(folder)
+        for name in ("img", "sounds"):
+            os.symlink(os.path.join(DATA, name), os.path.join(folder, name))
+        os.symlink(THREE, os.path.join(folder, "level.txt"))
+        record = os.path.join(self.tmp, "record")
+        log = os.path.join(self.base, "game.log")
+        for asked in (False, True):
+            with self.subTest(asked=asked):
+                env = self.env()
+                if asked:
+                    env["ORVANDEL_PROGRESS_FILE"] = record
+                before = self.files()
+                with open(log, "wb") as out:
+                    game = subprocess.Popen([GAME], cwd=folder, env=env, stdout=out, stderr=subprocess.STDOUT)
+                self.addCleanup(lambda: game.poll() is None and (game.kill(), game.wait()))
+                window = common.find_window("Orvandel", 20)
+                self.assertIsNotNone(window, read(log))
+                for _ in range(2):
+                    common.run(["xdotool", "mousemove", "--window", window, "400", "300", "click", "1"])
+                    time.sleep(0.5)
+                # Play has started once the play screen's pictures are loaded.
+                self.assertTrue(common.wait_for(lambda: "shape7.png" in read(log), 10), read(log))
+                if asked:
+                    self.assertTrue(common.wait_for(lambda: os.path.exists(record), 10), read(log))
+                common.run(["xdotool", "key", "Escape"])
+                self.assertEqual(game.wait(timeout=15), 0)
+                made = sorted(set(self.files()) - set(before) - {log, self.audio})
+                self.assertEqual(made, [record] if asked else [])
+                if asked:
+                    self.assertEqual(read(record), "1\n")
+
+
 class DesktopActions(unittest.TestCase):
     def test_new_game_and_random_puzzles_run_the_launcher_with_their_option(self):
         import configparser
