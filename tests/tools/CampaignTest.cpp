@@ -199,7 +199,7 @@ protected:
         LevelSet set((std::string(ORVANDEL_SOURCE_DIR) + "/data/level.txt").c_str());
         for (const Level* level : set.levels) {
             const MazeModel maze = MazeModel::of(*level);
-            Graded g{level->blockNumber, level->columns, level->rows, level->cellSize, Grader().grade(maze), {}, -1};
+            Graded g{level->blockNumber, level->columns, level->rows, level->cellSize, Grader().grade(maze), {}, -1, {}};
             LevelSearch search(maze);
             Solver::Solution solution;
             if (search.solver.solve(solution) == Solver::Result::Solved) {
@@ -207,6 +207,14 @@ protected:
                     g.templates.push_back(p.templateIndex);
                 std::sort(g.templates.begin(), g.templates.end());
                 g.spares = spareSquares(maze, solution);
+                search.solver.each(static_cast<int>(solution.pieces.size()), [&g](const std::vector<Solver::Piece>& pieces) {
+                    std::vector<int> templates;
+                    for (const Solver::Piece& p : pieces)
+                        templates.push_back(p.templateIndex);
+                    std::sort(templates.begin(), templates.end());
+                    g.solvedBy.insert(templates);
+                    return true;
+                });
             }
             graded.push_back(g);
         }
@@ -219,6 +227,7 @@ protected:
         Grader::Report report;
         std::vector<int> templates; // of the solution the tool shows, sorted
         int spares;                 // squares that solution fills beyond its route
+        std::set<std::vector<int>> solvedBy; // the sorted templates of every fewest-piece solution
     };
     static std::vector<Graded> graded;
 };
@@ -322,7 +331,7 @@ TEST_F(Campaign, GradesRiseAsTheNotesSay)
         EXPECT_GT(it->second, std::prev(it)->second) << "chapter " << it->first << " is no harder than the one before";
 }
 
-// Route choice, new piece sets, the binding trick rationed, and cutting taught before it is
+// Route choice, no set of pieces that solves two levels, the binding trick rationed, and cutting taught before it is
 // demanded: the first level where cutting each piece at the first free place fails still lets most
 // careless cutting orders work, and comes before any where fewer than a quarter do.
 TEST_F(Campaign, TheLadderKeepsItsRules)
@@ -341,8 +350,11 @@ TEST_F(Campaign, TheLadderKeepsItsRules)
             ++choices;
         binding += r.blockBinds;
         if (r.pieces >= 3) {
-            const auto seen = sets.emplace(graded[i].templates, level);
-            EXPECT_TRUE(seen.second) << "the same pieces as level " << seen.first->second;
+            EXPECT_EQ(graded[i].solvedBy.count(graded[i].templates), 1u);
+            for (const std::vector<int>& templates : graded[i].solvedBy) {
+                const auto seen = sets.emplace(templates, level);
+                EXPECT_TRUE(seen.second) << "a set of pieces that solves level " << seen.first->second << " solves it too";
+            }
         }
         if (!r.firstFitCuts && firstFitFails == 0) {
             firstFitFails = level;
