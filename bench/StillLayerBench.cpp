@@ -40,7 +40,16 @@ bool (*const offscreenOffered)() = Seams::offscreenTargets;
 
 constexpr float frameStep = 1.0f / 60; // seconds of game time per frame
 
-bool scissored = false; // every fragment but one pixel's thrown away: what is left is not fragment work
+void windowManagerRefuses(int, int) {}
+
+// The picture in a window a hundredth the size: what the frame costs beyond that is fragment work.
+void shrink(bool small)
+{
+    Seams::resizeWindow = windowManagerRefuses;
+    view.reshape(small ? playLayout::worldWidth / 10 : playLayout::worldWidth,
+                 small ? playLayout::worldHeight / 10 : playLayout::worldHeight);
+    Seams::resizeWindow = glutReshapeWindow;
+}
 
 // One frame as the game runs it: update, then the display callback (clear, draw, swap), or the
 // same without the swap; finished before the clock is read.
@@ -49,23 +58,19 @@ void frame(bool overStill, bool swap)
     Seams::framesAsBefore = !overStill;
     FrameClock::delta = frameStep;
     liveMode.update();
-    if (scissored) {
-        glScissor(0, 0, 1, 1);
-        glEnable(GL_SCISSOR_TEST);
-    }
     if (swap) {
         GlutCallbacks::display();
     } else {
         if (!overStill)
             glEnable(GL_NORMALIZE);
-        glClear(GL_COLOR_BUFFER_BIT | (overStill ? 0 : GL_DEPTH_BUFFER_BIT));
+        if (!overStill)
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         view.clearBars();
         glPushMatrix();
         liveMode.draw();
         glPopMatrix();
         glDisable(GL_NORMALIZE);
     }
-    glDisable(GL_SCISSOR_TEST);
     glFinish();
     Seams::framesAsBefore = false;
 }
@@ -135,19 +140,25 @@ void measure(const char* scene, Level& level, int rounds, double goal)
     glClear(GL_COLOR_BUFFER_BIT);
     drawStillParts(level);
     copy.end();
-    const double clear = secondsOfPart([] { glClear(GL_COLOR_BUFFER_BIT); }, n);
+    const double clearing = secondsOfPart([] { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }, n);
     for (const bool overStill : {false, true}) {
         std::vector<double> full, render, narrow;
+        // Each size in a run of its own: the layer is drawn again when the size changes.
+        secondsOf(overStill, false, 2);
         for (int i = 0; i < n; ++i) {
             full.push_back(secondsOf(overStill, true, 1));
             render.push_back(secondsOf(overStill, false, 1));
-            scissored = true;
-            narrow.push_back(secondsOf(overStill, false, 1));
-            scissored = false;
         }
+        shrink(true);
+        secondsOf(overStill, false, 2);
+        for (int i = 0; i < n; ++i)
+            narrow.push_back(secondsOf(overStill, false, 1));
+        shrink(false);
+        secondsOf(overStill, false, 2);
         const double stillPart = overStill ? secondsOfPart([&] { copy.show(); }, n)
                                            : secondsOfPart([&] { drawStillParts(level); }, n);
         const double f = median(full), r = median(render), s = median(narrow);
+        const double clear = overStill ? 0 : clearing; // the layer's copy covers every pixel
         const double matter = std::max(0.0, r - stillPart - clear);
         std::printf("%s split, %s: frame %.3f ms = still picture %.3f + matter and hand %.3f + clear %.3f + swap %.3f;"
                     " fragment work %.0f%% of the drawing\n",

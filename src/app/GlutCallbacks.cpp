@@ -34,7 +34,8 @@ void display()
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else {
         glDisable(GL_NORMALIZE);
-        glClear(GL_COLOR_BUFFER_BIT);
+        if (!currentState || !currentState->coversPicture)
+            glClear(GL_COLOR_BUFFER_BIT);
     }
     view.clearBars();
     glPushMatrix();

@@ -27,6 +27,8 @@ public:
     // A still screen's picture changes only with input: it draws on a click, an expose or a
     // resize, and no frame runs while nothing happens.
     bool still = false;
+    // The screen's draw paints every pixel of the picture, so the frame needs no clear first.
+    bool coversPicture = false;
 
     // Short static text ("start", "live", "end"); not owned, never read by the game.
     const char* name;

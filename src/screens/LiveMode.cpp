@@ -61,6 +61,7 @@ void recordProgress(const LevelSet& set)
 
 LiveMode::LiveMode() : State("live")
 {
+    coversPicture = true; // the background is opaque and fills the picture
     sounds.init();
     GameSounds::registerAll(sounds);
     sounds.play(GameSounds::track);
@@ -239,7 +240,7 @@ bool LiveMode::drawOverStillLayer(Level& level)
     if (!(key == stillShown)) {
         if (key.level != stillShown.level) {
             buttonsInStill = !matterMayReachButtons(level);
-            drawAgain.assign(static_cast<size_t>(level.columns) * level.rows, 0);
+            drawAgain.assign(static_cast<size_t>(level.columns) * level.rows, Reach{0, 0, -1, -1});
         }
         if (!stillLayer.begin(view.windowWidth, view.windowHeight)) {
             stillShown = StillKey();
@@ -264,7 +265,11 @@ bool LiveMode::drawOverStillLayer(Level& level)
 void LiveMode::drawPlacedMatter(Level& level)
 {
     const int rows = level.rows;
-    std::fill(drawAgain.begin(), drawAgain.end(), 0);
+    std::fill(drawAgain.begin(), drawAgain.end(), Reach{0, 0, -1, -1});
+    // World units to window pixels, as the view's matrix puts them, a pixel wider on each side.
+    const float perUnit = static_cast<float>(view.width) / playLayout::worldWidth;
+    const float originX = view.left + view.width / 2 + 0.375f;
+    const float originY = (view.windowHeight - view.height - view.top) + view.height / 2 + 0.375f;
     for (int c = 0; c < level.columns; ++c) {
         for (int r = 0; r < rows; ++r) {
             const Matter* matter = level.squares[c][r]->occupant;
@@ -276,21 +281,40 @@ void LiveMode::drawPlacedMatter(Level& level)
                     * (std::fabs(std::cos(turn)) + std::fabs(std::sin(turn))) + 1;
             const Vec2 topLeft = level.cellAt(Vec3{matter->position.x - reach, matter->position.y + reach, 0});
             const Vec2 bottomRight = level.cellAt(Vec3{matter->position.x + reach, matter->position.y - reach, 0});
+            const Reach pixels{static_cast<int>(std::floor(originX + (matter->position.x - reach) * perUnit)) - 1,
+                               static_cast<int>(std::floor(originY + (matter->position.y - reach) * perUnit)) - 1,
+                               static_cast<int>(std::ceil(originX + (matter->position.x + reach) * perUnit)) + 1,
+                               static_cast<int>(std::ceil(originY + (matter->position.y + reach) * perUnit)) + 1};
             const int c0 = std::max(c, static_cast<int>(topLeft.x));
             const int c1 = std::min(level.columns - 1, static_cast<int>(bottomRight.x));
             const int r0 = std::max(0, static_cast<int>(topLeft.y));
             const int r1 = std::min(rows - 1, static_cast<int>(bottomRight.y));
             for (int cc = c0; cc <= c1; ++cc)
-                for (int rr = (cc == c ? std::max(r0, r + 1) : r0); rr <= r1; ++rr)
-                    drawAgain[static_cast<size_t>(cc) * rows + rr] = 1;
+                for (int rr = (cc == c ? std::max(r0, r + 1) : r0); rr <= r1; ++rr) {
+                    Reach& again = drawAgain[static_cast<size_t>(cc) * rows + rr];
+                    if (again.right < again.left) {
+                        again = pixels;
+                    } else {
+                        again.left = std::min(again.left, pixels.left);
+                        again.bottom = std::min(again.bottom, pixels.bottom);
+                        again.right = std::max(again.right, pixels.right);
+                        again.top = std::max(again.top, pixels.top);
+                    }
+                }
         }
     }
     for (int c = 0; c < level.columns; ++c) {
         for (int r = 0; r < rows; ++r) {
             Square* square = level.squares[c][r];
-            if (drawAgain[static_cast<size_t>(c) * rows + r])
-                square->draw();
-            else if (square->occupant)
+            const Reach& again = drawAgain[static_cast<size_t>(c) * rows + r];
+            if (again.right >= again.left) {
+                // Only where the earlier cells reached: the rest of the tile is the layer's already.
+                glScissor(again.left, again.bottom, again.right - again.left, again.top - again.bottom);
+                glEnable(GL_SCISSOR_TEST);
+                square->Sprite::draw();
+                glDisable(GL_SCISSOR_TEST);
+            }
+            if (square->occupant)
                 square->occupant->draw();
         }
     }

@@ -55,7 +55,8 @@ private:
     bool drawOverStillLayer(Level& level);
     void drawStill(Level& level);
     // The placed matter, each cell followed by the squares drawn after it today that it reaches:
-    // those tiles are opaque, so drawing them again gives back what covered the cell.
+    // those tiles are opaque, so drawing them again, where earlier cells reached, gives back what
+    // covered those cells.
     void drawPlacedMatter(Level& level);
     // What the still layer shows: it is drawn again when any of this changes.
     struct StillKey {
@@ -76,5 +77,10 @@ private:
     StillLayer stillLayer;
     StillKey stillShown;        // what the layer holds; its level is null while it holds nothing
     bool buttonsInStill = false;
-    std::vector<char> drawAgain; // per square, column * rows + row: to be drawn again this frame
+    // Per square, column * rows + row: the window pixels (left, bottom, right, top, a rectangle that
+    // is empty when right < left) where earlier cells reach into it, to be drawn again this frame.
+    struct Reach {
+        int left, bottom, right, top;
+    };
+    std::vector<Reach> drawAgain;
 };

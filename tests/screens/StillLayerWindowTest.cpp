@@ -36,11 +36,20 @@ bool noOffscreenTargets() { return false; }
 void windowManagerRefuses(int, int) {}
 void drawsNothing() {}
 
-// One frame as the display callback draws it, without the swap; the back buffer read back.
+// One frame as the display callback draws it, without the swap; the back buffer read back. Drawn
+// over the still layer, the frame clears nothing first: what it leaves unpainted shows magenta.
 std::vector<unsigned char> frame(bool overStill)
 {
     Seams::framesAsBefore = !overStill;
-    glClear(GL_COLOR_BUFFER_BIT | (overStill ? 0 : GL_DEPTH_BUFFER_BIT));
+    if (overStill) {
+        GLfloat clearColour[4];
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColour);
+        glClearColor(1, 0, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(clearColour[0], clearColour[1], clearColour[2], clearColour[3]);
+    } else {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     view.clearBars();
     glPushMatrix();
     liveMode.draw();
