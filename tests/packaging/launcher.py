@@ -680,8 +680,10 @@ class Random(Game):
             text = f.read()
         self.assertEqual(self.quit(launcher), 0)
         with open(os.path.join(self.base, "game.log")) as f:
-            said = [l for l in f.read().splitlines() if l.startswith("orvandel: random puzzles")]
+            log = f.read()
+        said = [l for l in log.splitlines() if l.startswith("orvandel: random puzzles")]
         self.assertEqual(len(said), 1)
+        self.assertNotIn("draft", log, "the level tool's progress reached the player")
         return text, said[0].split()[5].rstrip(";")
 
     def test_a_seed_gives_the_same_ten_levels_and_the_seed_is_said(self):

@@ -153,6 +153,23 @@ std::vector<std::string> LevelSlice::complaints() const
     return lines;
 }
 
+bool LevelSlice::headerCount(std::istream& in, const char* name, HeaderCount& count)
+{
+    DiagnosticList quiet;
+    LevelReader reader(in, name, quiet);
+    float value = 0;
+    for (int k = 0; k < 4; ++k)
+        if (!reader.readFloat(value))
+            return false;
+    reader.atEnd();
+    count.from = static_cast<long long>(in.tellg());
+    if (!reader.readInt(count.value))
+        return false;
+    count.line = reader.line();
+    count.to = static_cast<long long>(in.tellg());
+    return count.from >= 0 && count.to >= count.from;
+}
+
 int LevelSlice::playableFrom(int first) const
 {
     for (const LevelSet::Place& place : playable_)
@@ -175,29 +192,23 @@ bool LevelSlice::writeFrom(int first, const std::string& out, std::string& error
         return false;
     }
 
-    // Where the header's level count stands: the header as written up to it is kept, the count
-    // shrinks, and whatever follows it on its line belongs to the first block.
-    long long countStart = 0;
-    int countLine = 1;
+    // The header as written up to its level count is kept, the count shrinks, and whatever follows
+    // it on its line belongs to the first block.
+    HeaderCount header;
     {
         FileBuffer buffer(open);
         std::istream in(&buffer);
-        DiagnosticList quiet;
-        LevelReader reader(in, path_.c_str(), quiet);
-        float value = 0;
-        for (int k = 0; k < 4; ++k)
-            reader.readFloat(value);
-        reader.atEnd();
-        countStart = buffer.position();
-        int count = 0;
-        reader.readInt(count);
-        countLine = reader.line();
+        if (!headerCount(in, path_.c_str(), header)) {
+            std::fclose(open); // ours from release() on
+            error = path_ + " changed while it was being read; start the game again";
+            return false;
+        }
     }
     std::rewind(open);
 
     const int to = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     const std::string count = std::to_string(blockCount_ - first + 1) +
-                              std::string(static_cast<size_t>(std::max(0, place->line - countLine)), '\n');
+                              std::string(static_cast<size_t>(std::max(0, place->line - header.line)), '\n');
     bool countWritten = false;
     bool written = to >= 0;
     int code = errno;
@@ -211,8 +222,8 @@ bool LevelSlice::writeFrom(int first, const std::string& out, std::string& error
         size_t at = 0;
         while (written && at < got) {
             const char* here = chunk + at;
-            if (offset < countStart) {
-                const size_t n = static_cast<size_t>(std::min<long long>(static_cast<long long>(got - at), countStart - offset));
+            if (offset < header.from) {
+                const size_t n = static_cast<size_t>(std::min<long long>(static_cast<long long>(got - at), header.from - offset));
                 line += static_cast<int>(std::count(here, here + n, '\n'));
                 written = writeAll(to, here, n);
                 at += n;

@@ -2,6 +2,7 @@
 
 #include "puzzle/LevelSet.h"
 
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,16 @@ public:
     // Writes the levels from block `first` (a playable block after the first) on as a level file
     // at `out`. False with `error` set when the file cannot be read again or `out` written.
     bool writeFrom(int first, const std::string& out, std::string& error) const;
+
+    // Where a level file's header count stands, read from the stream's start: `from` and `to` are
+    // the byte offsets around it, `line` its line. False when the header does not reach that far.
+    struct HeaderCount {
+        long long from = 0;
+        long long to = 0;
+        int line = 1;
+        int value = 0;
+    };
+    static bool headerCount(std::istream& in, const char* name, HeaderCount& count);
 
 private:
     std::string path_;

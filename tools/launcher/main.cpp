@@ -2,8 +2,6 @@
 #include "LevelSlice.h"
 #include "ProgressFile.h"
 #include "ScratchFolder.h"
-#include "puzzle/LevelReader.h"
-#include "puzzle/DiagnosticList.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -87,7 +85,7 @@ int pendingSignal()
 
 // A child tied to this process: it gets SIGKILL the moment this process ends, even by SIGKILL.
 pid_t startTied(const std::vector<std::string>& argv, const std::string& cwd, int stdoutFd,
-                const std::vector<std::string>& env)
+                const std::vector<std::string>& env, int stderrFd = -1)
 {
     const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
@@ -102,6 +100,8 @@ pid_t startTied(const std::vector<std::string>& argv, const std::string& cwd, in
         ::sigaction(sig, &plain, nullptr);
     if (stdoutFd >= 0)
         ::dup2(stdoutFd, STDOUT_FILENO);
+    if (stderrFd >= 0)
+        ::dup2(stderrFd, STDERR_FILENO);
     if (!cwd.empty() && ::chdir(cwd.c_str()) != 0)
         ::_exit(127);
     for (const std::string& entry : env)
@@ -133,7 +133,8 @@ bool writeFile(const std::string& path, const std::string& text, std::string& er
     return true;
 }
 
-// A fresh set of generated levels, from small to 8 x 8, all made at once by the level tool.
+// A fresh set of generated levels, from small to 8 x 8, all made at once by the level tool, whose
+// progress lines are not the player's to read.
 bool generate(const Options& o, const std::string& folder, std::string& error)
 {
     static const int table[][2] = {{5, 1}, {5, 2}, {6, 2}, {6, 3}, {7, 3}, {7, 4}, {7, 5}, {8, 4}, {8, 5}, {8, 6}};
@@ -143,7 +144,7 @@ bool generate(const Options& o, const std::string& folder, std::string& error)
         const std::string out = folder + "/random-" + std::to_string(makers.size() + 1) + ".txt";
         makers.push_back(startTied({o.tool, "generate", "--size", std::to_string(row[0]), "--pieces",
                                     std::to_string(row[1]), "--seed", o.seed, "--output", out},
-                                   "", devNull, {}));
+                                   "", devNull, {}, devNull));
     }
     if (devNull >= 0)
         ::close(devNull);
@@ -161,20 +162,13 @@ bool generate(const Options& o, const std::string& folder, std::string& error)
             continue;
         // Each file is a header and its levels; the blocks follow its level count.
         std::istringstream stream(text);
-        DiagnosticList quiet;
-        LevelReader reader(stream, path.c_str(), quiet);
-        float area = 0;
-        for (int k = 0; k < 4; ++k)
-            reader.readFloat(area);
-        reader.atEnd();
-        const auto countStart = static_cast<size_t>(stream.tellg());
-        int made = 0;
-        if (!reader.readInt(made) || made < 1)
+        LevelSlice::HeaderCount made;
+        if (!LevelSlice::headerCount(stream, path.c_str(), made) || made.value < 1)
             continue;
         if (header.empty())
-            header = text.substr(0, countStart);
-        blocks += text.substr(static_cast<size_t>(stream.tellg()));
-        count += made;
+            header = text.substr(0, static_cast<size_t>(made.from));
+        blocks += text.substr(static_cast<size_t>(made.to));
+        count += made.value;
     }
     if (count == 0) {
         error = "the level tool made no levels (" + o.tool + " generate)";
