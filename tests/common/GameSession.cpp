@@ -242,21 +242,40 @@ int changedPixels(const Picture& a, const Picture& b, int x, int y, int half)
 void Screen::resize(Window w, int width, int height)
 {
     XResizeWindow(dpy(display_), w, static_cast<unsigned>(width), static_cast<unsigned>(height));
-    XFlush(dpy(display_));
+    XSync(dpy(display_), False);
 }
+
+namespace {
+
+// The server queues synthetic input and hands it on in its own time, after requests that came
+// later (a window's new size, say). These wait until it has: the pointer is where it was sent,
+// a button or key is as it was left.
+void pointerSeen(Display* d, const std::function<bool(int x, int y, unsigned mask)>& wanted)
+{
+    pollUntil([&] {
+        ::Window root = 0, child = 0;
+        int x = 0, y = 0, wx = 0, wy = 0;
+        unsigned mask = 0;
+        XQueryPointer(d, DefaultRootWindow(d), &root, &child, &x, &y, &wx, &wy, &mask);
+        return wanted(x, y, mask);
+    });
+}
+
+} // namespace
 
 void Screen::moveTo(Window w, int x, int y)
 {
     int wx = 0, wy = 0, width = 0, height = 0;
     geometry(w, wx, wy, width, height);
     XTestFakeMotionEvent(dpy(display_), -1, wx + x, wy + y, 0);
-    XSync(dpy(display_), False);
+    pointerSeen(dpy(display_), [&](int px, int py, unsigned) { return px == wx + x && py == wy + y; });
 }
 
 void Screen::button(int number, bool press)
 {
     XTestFakeButtonEvent(dpy(display_), static_cast<unsigned>(number), press ? True : False, 0);
-    XSync(dpy(display_), False);
+    const unsigned down = Button1Mask << (number - 1);
+    pointerSeen(dpy(display_), [&](int, int, unsigned mask) { return ((mask & down) != 0) == press; });
 }
 
 void Screen::click(Window w, int x, int y, int number)
@@ -274,7 +293,11 @@ void Screen::key(const std::string& keysym, bool press)
     const KeySym sym = XStringToKeysym(keysym.c_str());
     const KeyCode code = XKeysymToKeycode(dpy(display_), sym);
     XTestFakeKeyEvent(dpy(display_), code, press ? True : False, 0);
-    XSync(dpy(display_), False);
+    pollUntil([&] {
+        char keys[32];
+        XQueryKeymap(dpy(display_), keys);
+        return ((keys[code / 8] >> (code % 8)) & 1) == (press ? 1 : 0);
+    });
 }
 
 void Screen::tap(const std::string& keysym)

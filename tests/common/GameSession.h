@@ -67,9 +67,9 @@ public:
                                               const std::function<bool(const Picture&)>& wanted, Picture& shown,
                                               double timeoutSeconds = patienceSeconds);
 
-    // Input in the window's own pixel coordinates. Each call returns once the X server has passed
-    // the events on; the game handles them in order, whenever it next looks. What it does with
-    // them shows only in a later picture, which is what a test waits for.
+    // Input in the window's own pixel coordinates. Each call returns once the X server has handed
+    // the event on; the game handles its input in order, whenever it next looks. What it does with
+    // it shows only in a later picture, which is what a test waits for.
     void moveTo(Window w, int x, int y);
     void button(int number, bool press);
     void click(Window w, int x, int y, int number = 1);

@@ -147,12 +147,14 @@ TEST_F(PlayWindowTest, StartPagesTurnOnLeftReleasesOnly)
 {
     const Picture s0 = shot();
 
-    // Right clicks and a press without release change nothing: had any of them turned a page,
-    // the release that follows would turn a second one, past the instructions.
+    // Right clicks and a press without release change nothing. No picture shows that nothing
+    // happened (nor does the game's answer to a new window size, which can come first), so here
+    // the test gives the game a moment, as a player holding the button would.
     screen.click(window, 400, 300, 3);
     screen.moveTo(window, 400, 300);
     screen.button(1, true);
-    EXPECT_LT(difference(s0, shot(), 0, 0, 800, 600), 2);
+    sleepSeconds(0.4);
+    EXPECT_LT(difference(s0, shot(), 0, 0, 800, 600), 2) << "a right click or a press turned the page";
     screen.button(1, false); // the release of that press counts
     Picture s1;
     EXPECT_TRUE(waitFor("the instructions", looksLike(instructions), s1));
