@@ -45,7 +45,8 @@ TEST_P(GenerateSizes, EveryLevelChecksWithExactlyTheFewestAskedAndNoDeadSquare)
     EXPECT_NE(check.output.find(std::to_string(s.count) + " level" + (s.count == 1 ? "" : "s") + ", 0 errors, 0 warnings"),
               std::string::npos)
         << check.output;
-    const std::string size = std::to_string(s.side) + " x " + std::to_string(s.side);
+    // Laid in the middle of the shipped area's 8 x 8 grid, so its cells are the campaign's.
+    const std::string size = "8 x 8";
     const std::regex solvable("level \\d+: " + size + ", solvable with " + std::to_string(s.pieces) + " piece");
     EXPECT_EQ(std::distance(std::sregex_iterator(check.output.begin(), check.output.end(), solvable), std::sregex_iterator()),
               s.count)
@@ -73,7 +74,9 @@ TEST(Generate, OneSeedAlwaysMakesTheSameLevelsAndAnotherSeedOthers)
     ASSERT_EQ(a.status, 0);
     EXPECT_EQ(a.output, b.output);
     EXPECT_NE(a.output, c.output);
-    EXPECT_EQ(a.output.rfind("0 100 240 240\n4\n", 0), 0u) << a.output;
+    // The campaign's maze area, as its file gives it.
+    const std::string campaign = GameSession::readFile(std::string(ORVANDEL_SOURCE_DIR) + "/data/level.txt");
+    EXPECT_EQ(a.output.rfind(campaign.substr(0, campaign.find('\n') + 1) + "4\n", 0), 0u) << a.output;
 }
 
 TEST(Generate, AskedGradeIsTheGradeGiven)
@@ -85,7 +88,7 @@ TEST(Generate, AskedGradeIsTheGradeGiven)
     EXPECT_NE(made.output.find("level 3: 6 x 6, 4 pieces, grade 6, after "), std::string::npos) << made.output;
     const ToolRun grade = tool("grade " + file);
     ASSERT_EQ(grade.status, 0) << grade.output;
-    const std::regex six(": grade 6 = [^:]+: 6 x 6, fewest 4 pieces");
+    const std::regex six(": grade 6 = [^:]+: 8 x 8, fewest 4 pieces");
     EXPECT_EQ(std::distance(std::sregex_iterator(grade.output.begin(), grade.output.end(), six), std::sregex_iterator()), 3)
         << grade.output;
 }
@@ -110,7 +113,7 @@ TEST_P(GenerateRefuses, SaysWhyAndWritesNoLevels)
     const ToolRun result = tool(std::string("generate ") + r.arguments);
     EXPECT_EQ(result.status, r.status) << result.output;
     EXPECT_NE(result.output.find(r.expected), std::string::npos) << result.output;
-    EXPECT_EQ(result.output.find("0 100 240 240"), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find("0 115 340 340"), std::string::npos) << result.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -132,6 +135,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Within reach but rare: bounded by the tries, then said.
         Refusal{"rareGrade", "--size 5 --pieces 1 --grade 5 --tries 200", 1,
                 "no 5 x 5 level with exactly 1 fewest piece and grade 5 in 200 drafts"},
+        // 340 / 9 = 37.8 units a cell, under the 40 the matter is drawn at; 340 / 8 = 42.5 fits.
+        Refusal{"cellsTooSmall", "--size 9 --pieces 4", 2,
+                "generate: a 9 x 9 maze has cells of 37.8 units in the maze area 340 units wide, smaller than the "
+                "matter drawn in them (40 to 50 units); the largest size that fits is 8 x 8"},
+        Refusal{"cellsFarTooSmall", "--size 16 --pieces 4", 2, "a 16 x 16 maze has cells of 21.2 units"},
         Refusal{"noSize", "--pieces 4", 2, "say how big and how many pieces"},
         Refusal{"sizeTooSmall", "--size 4 --pieces 2", 2, "--size needs a whole number from 5 to 16"},
         Refusal{"piecesNotANumber", "--size 6 --pieces four", 2, "--pieces needs a whole number from 1 to 10"},

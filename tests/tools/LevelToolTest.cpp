@@ -199,6 +199,35 @@ TEST(ScreenLayout, LimitsOfTheShippedArea)
     }
 }
 
+// Matter is drawn 40 to 50 units across whatever the square: a square narrower than 40 is warned
+// of, and one under the smallest cell is already an error, not warned of twice.
+TEST(ScreenLayout, WarnsOfCellsSmallerThanTheMatterDrawnInThem)
+{
+    const struct {
+        float area;
+        int side;
+        bool warned;
+    } cases[] = {{240, 5, false}, {340, 8, false}, {320, 8, false}, {319, 8, true}, {240, 8, true}, {72, 8, false}};
+    for (const auto& c : cases) {
+        const float cell = c.area / c.side;
+        const ScreenLayout layout({0, 100, 0}, {c.area, c.area, 0}, c.side, c.side, {0, 0, 0}, cell, 10, 4);
+        const std::vector<std::string> warnings = layout.warnings();
+        EXPECT_EQ(warnings.size(), c.warned ? 1u : 0u) << "cells of " << cell;
+        if (c.warned) {
+            EXPECT_NE(warnings[0].find("smaller than the matter drawn in them (40 to 50 units)"), std::string::npos)
+                << warnings[0];
+        }
+    }
+
+    // Through check: the 8 x 8 level of the fixture's 240-unit area, by its line; the 5 x 5 ones are not.
+    const ToolRun run = tool("check " + fixture("graded.txt"));
+    EXPECT_NE(run.output.find(fixture("graded.txt") + ":25: level 4: warning: cells are 30 units wide, smaller than "
+                                                      "the matter drawn in them (40 to 50 units)"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("4 levels, 0 errors, 1 warning"), std::string::npos) << run.output;
+}
+
 TEST(SolutionReplay, TheGameHasTheLastWord)
 {
     Seams::noWindowRecordsOnly = true;

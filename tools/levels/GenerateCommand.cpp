@@ -27,8 +27,8 @@ const std::vector<GenerateCommand::Option>& GenerateCommand::options()
 {
     static const std::vector<Option> table = {
         {"--size", "N", true, Generator::smallestSide, Generator::largestSide, &Settings::size,
-         "N x N squares, " + std::to_string(Generator::smallestSide) + " to " + std::to_string(Generator::largestSide) +
-             ", in the shipped maze area"},
+         "N x N squares, " + std::to_string(Generator::smallestSide) + " to " + std::to_string(Generator::gridSide()) +
+             ", in the middle of the shipped maze area's grid"},
         {"--pieces", "K", true, 1, Generator::mostPieces, &Settings::pieces,
          "exactly K fewest pieces, 1 to " + std::to_string(Generator::mostPieces)},
         {"--grade", "G", false, 1, 100, &Settings::grade, "only levels of grade G"},
@@ -102,7 +102,7 @@ int GenerateCommand::readSettings(Arguments& arguments, Settings& settings)
 int GenerateCommand::checkCellCap(const Settings& settings)
 {
     // What one level of that size holds, counted by the game from a plain level of it.
-    const int side = static_cast<int>(settings.size);
+    const int side = Generator::writtenSide(static_cast<int>(settings.size));
     std::string text = Generator::header(1) + std::to_string(side) + " " + std::to_string(side) + "\n";
     for (int r = 0; r < side; ++r)
         text += "|" + std::string(r == 0 ? "S" : "0") + std::string(side - 2, '0') + (r == side - 1 ? "E" : "0") + "|\n";

@@ -3,9 +3,13 @@
 #include "LevelSearch.h"
 #include "Progress.h"
 #include "Wording.h"
+#include "puzzle/LevelWriter.h"
+#include "puzzle/Matter.h"
 #include "puzzle/Maze.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -430,6 +434,26 @@ MazeModel modelOf(const Draft& d)
     return maze;
 }
 
+// The maze in the middle of a side x side grid of closed squares. Its own squares keep their walls
+// on its edges, so no piece reaches into the closed ones around it from the maze.
+MazeModel embedded(const MazeModel& maze, int side)
+{
+    if (side == maze.columns && side == maze.rows)
+        return maze;
+    MazeModel grid = maze;
+    grid.columns = side;
+    grid.rows = side;
+    grid.kinds.assign(static_cast<size_t>(side * side), maze::closed);
+    const int left = (side - maze.columns) / 2;
+    const int top = (side - maze.rows) / 2;
+    auto moved = [&](int square) { return (square / maze.rows + left) * side + square % maze.rows + top; };
+    for (int i = 0; i < maze.columns * maze.rows; ++i)
+        grid.kinds[static_cast<size_t>(moved(i))] = maze.kinds[static_cast<size_t>(i)];
+    grid.start = moved(maze.start);
+    grid.end = moved(maze.end);
+    return grid;
+}
+
 } // namespace
 
 Generator::Generator(const Options& options) : options(options), randomState(options.seed) {}
@@ -460,6 +484,15 @@ std::string Generator::cannotMake(const Options& options)
     const int n = options.size;
     const std::string side = std::to_string(n);
     const std::string maze = (side[0] == '8' || n == 11 || n == 18 ? "an " : "a ") + side + " x " + side + " maze";
+    if (n > gridSide()) {
+        char why[300];
+        std::snprintf(why, sizeof why,
+                      "%s has cells of %.1f units in the maze area %g units wide, smaller than the matter drawn in "
+                      "them (%g to %g units); the largest size that fits is %d x %d",
+                      maze.c_str(), areaSide / n, areaSide, Matter::smallestSize, Matter::largestSize, gridSide(),
+                      gridSide());
+        return why;
+    }
     const int need = cellsPerPiece * options.pieces;
     if (need > n * n)
         return maze + " has " + std::to_string(n * n) + " squares; " + plural(options.pieces, "piece") + " need " +
@@ -493,6 +526,7 @@ bool Generator::next(Made& made, std::string& why)
         if (search.solver.solve(solution) != Solver::Result::Solved ||
             static_cast<int>(solution.pieces.size()) != options.pieces)
             continue;
+        maze = embedded(maze, writtenSide(options.size));
         Grader::Report report;
         if (options.grade > 0) {
             report = grader.grade(maze);
@@ -513,20 +547,20 @@ bool Generator::next(Made& made, std::string& why)
 
 std::string Generator::header(int count)
 {
-    return "0 100 240 240\n" + std::to_string(count) + "\n";
+    return LevelWriter::header(Vec3{areaCentreX, areaCentreY, 0}, Vec3{areaSide, areaSide, 0}, count);
 }
 
 std::string Generator::block(const MazeModel& maze)
 {
-    static const char digits[] = "0123456789abcdef";
-    std::string text = "\n" + std::to_string(maze.columns) + " " + std::to_string(maze.rows) + "\n";
-    for (int r = 0; r < maze.rows; ++r) {
-        text += '|';
-        for (int c = 0; c < maze.columns; ++c) {
-            const int kind = maze.kinds[static_cast<size_t>(c * maze.rows + r)];
-            text += maze::isWallMask(kind) ? digits[kind] : kind == maze::start ? 'S' : kind == maze::end ? 'E' : 'X';
-        }
-        text += "|\n";
-    }
-    return text;
+    return LevelWriter::block(maze.columns, maze.rows, maze.kinds);
+}
+
+int Generator::gridSide()
+{
+    return static_cast<int>(std::floor(areaSide / Matter::smallestSize));
+}
+
+int Generator::writtenSide(int side)
+{
+    return std::max(side, gridSide());
 }

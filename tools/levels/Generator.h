@@ -47,7 +47,19 @@ public:
     // The header for count levels in the shipped maze area.
     static std::string header(int count);
 
-    // Smallest and largest side, and the most pieces the block supplies.
+    // The shipped campaign's maze area, which every generated file uses too (a test holds the
+    // campaign's header to it): its centre and its side, world units.
+    static constexpr float areaCentreX = 0;
+    static constexpr float areaCentreY = 115;
+    static constexpr float areaSide = 340;
+    // The most squares across whose cells are no smaller than the matter drawn on them; a smaller
+    // maze is laid in the middle of a grid of this many, the rest closed, so its cells read alike.
+    static int gridSide();
+    // The side of the level written for a maze of this side.
+    static int writtenSide(int side);
+
+    // Smallest and largest side asked for (sides past gridSide() are refused with the reason),
+    // and the most pieces the block supplies.
     static constexpr int smallestSide = 5;
     static constexpr int largestSide = 16;
     static constexpr int mostPieces = playLayout::mostPieces;

@@ -155,6 +155,8 @@ void LevelChecker::checkLayout(const std::string& at, const Level& level, const 
                               level.matterGrid->cellSize, level.matterGrid->columns, level.matterGrid->rows);
     for (const std::string& problem : screen.problems())
         error(at, problem);
+    for (const std::string& problem : screen.warnings())
+        warning(at, problem);
 }
 
 void LevelChecker::checkWalls(const std::string& at, const Level& level)

@@ -29,7 +29,7 @@ ScreenLayout::Rect unite(const ScreenLayout::Rect& a, const ScreenLayout::Rect& 
 
 std::string format(const char* pattern, double a, double b = 0, double c = 0, double d = 0)
 {
-    char text[200];
+    char text[400];
     std::snprintf(text, sizeof text, pattern, a, b, c, d);
     return text;
 }
@@ -113,5 +113,18 @@ std::vector<std::string> ScreenLayout::problems() const
     underButtons("matter block", block, out);
     if (blockArea.overlaps(mazeArea))
         out.push_back("matter block overlaps the maze");
+    return out;
+}
+
+std::vector<std::string> ScreenLayout::warnings() const
+{
+    std::vector<std::string> out;
+    const float narrowest = std::min(cellWidth, cellHeight);
+    // Below the smallest cell it is a problem already.
+    if (narrowest >= smallestCell && narrowest < Matter::smallestSize)
+        out.push_back(format("cells are %g units wide, smaller than the matter drawn in them (%g to %g units), so "
+                             "laid pieces pile over each other: give each square at least %g units (a larger maze "
+                             "area, or fewer columns and rows)",
+                             narrowest, Matter::smallestSize, Matter::largestSize, Matter::smallestSize));
     return out;
 }

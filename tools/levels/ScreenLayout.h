@@ -24,6 +24,9 @@ public:
 
     // One line per problem, empty when the level fits.
     std::vector<std::string> problems() const;
+    // One line per thing that plays but reads badly: squares smaller than the matter drawn on
+    // them, so laid pieces pile over each other and the walls.
+    std::vector<std::string> warnings() const;
 
     // The area a placed or unplaced matter cell may cover around its centre, as the matter sways.
     static const float matterReach; // world units
