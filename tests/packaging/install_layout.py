@@ -53,7 +53,7 @@ class InstallLayout(unittest.TestCase):
     def test_manuals_name_the_data_folder_at_this_prefix(self):
         data = self.at(os.path.join(ARGS.datadir, "orvandel"))
         game = common.manual(self.at("share/man/man6/orvandel.6.gz"))
-        self.assertIn("starts it in its data folder, %s:" % data, " ".join(game.split()))
+        self.assertIn("lead to those in its data folder, %s:" % data, " ".join(game.split()))
         tool = common.manual(self.at("share/man/man6/orvandel-levels.6.gz"))
         self.assertIn("The campaign that comes with the game is %s/level.txt." % data, " ".join(tool.split()))
         # The example runs as written, in a shell, on the installed campaign.
