@@ -93,6 +93,40 @@ TEST(Generate, AskedGradeIsTheGradeGiven)
         << grade.output;
 }
 
+// Asked for a choice of routes, every level has at least that many simple routes and the grade
+// finds some of them untileable; asked for a tight block, its pieces pack in at most so many ways.
+// Both pass check.
+TEST(Generate, RouteChoiceAndTightPackingAreWhatTheGradeFinds)
+{
+    GameSession::ScratchDir dir;
+    const std::string routes = dir.path() + "/routes.txt";
+    ASSERT_EQ(tool("generate --size 8 --pieces 6 --routes 2 --count 2 --seed 5 --output " + routes).status, 0);
+    const std::string tight = dir.path() + "/tight.txt";
+    ASSERT_EQ(tool("generate --size 8 --pieces 9 --packings 1000 --seed 3 --output " + tight).status, 0);
+    for (const std::string& file : {routes, tight}) {
+        const ToolRun check = tool("check " + file);
+        EXPECT_EQ(check.status, 0) << check.output;
+        EXPECT_NE(check.output.find("0 errors, 0 warnings"), std::string::npos) << check.output;
+    }
+
+    const ToolRun graded = tool("grade " + routes);
+    ASSERT_EQ(graded.status, 0) << graded.output;
+    const std::regex choice("(\\d+) routes, (\\d+) tileable");
+    int levels = 0;
+    for (std::sregex_iterator it(graded.output.begin(), graded.output.end(), choice), end; it != end; ++it, ++levels) {
+        EXPECT_GE(std::stoi((*it)[1]), 2) << graded.output;
+        EXPECT_LT(std::stoi((*it)[2]), std::stoi((*it)[1])) << graded.output;
+    }
+    EXPECT_EQ(levels, 2) << graded.output;
+
+    const ToolRun packed = tool("grade " + tight);
+    ASSERT_EQ(packed.status, 0) << packed.output;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(packed.output, m, std::regex("(\\d+) packings? in the block"))) << packed.output;
+    EXPECT_LE(std::stol(m[1]), 1000) << packed.output;
+    EXPECT_NE(packed.output.find("fewest 9 pieces"), std::string::npos) << packed.output;
+}
+
 struct Refusal {
     const char* name;
     const char* arguments;
@@ -141,6 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "matter drawn in them (40 to 50 units); the largest size that fits is 8 x 8"},
         Refusal{"cellsFarTooSmall", "--size 16 --pieces 4", 2, "a 16 x 16 maze has cells of 21.2 units"},
         Refusal{"noSize", "--pieces 4", 2, "say how big and how many pieces"},
+        Refusal{"oneRoute", "--size 8 --pieces 4 --routes 1", 2, "--routes needs a whole number from 2 to 100"},
         Refusal{"sizeTooSmall", "--size 4 --pieces 2", 2, "--size needs a whole number from 5 to 16"},
         Refusal{"piecesNotANumber", "--size 6 --pieces four", 2, "--pieces needs a whole number from 1 to 10"},
         Refusal{"unknownOption", "--size 6 --pieces 2 --colour blue", 2, "unknown option --colour"},

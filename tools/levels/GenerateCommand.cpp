@@ -32,6 +32,10 @@ const std::vector<GenerateCommand::Option>& GenerateCommand::options()
         {"--pieces", "K", true, 1, Generator::mostPieces, &Settings::pieces,
          "exactly K fewest pieces, 1 to " + std::to_string(Generator::mostPieces)},
         {"--grade", "G", false, 1, 100, &Settings::grade, "only levels of grade G"},
+        {"--routes", "R", false, 2, Grader::defaultRouteCap, &Settings::routes,
+         "only levels of R routes or more, some of them untileable"},
+        {"--packings", "P", false, 1, 1000000000, &Settings::packings,
+         "only levels whose pieces fill the block in at most P ways"},
         {"--seed", "S", false, 0, 1L << 62, &Settings::seed, "the same seed always makes the same levels (default 1)"},
         {"--count", "M", false, 1, 1000, &Settings::count, "how many levels (default 1)"},
         {"--tries", "T", false, 1, 10000000, &Settings::tries,
@@ -131,6 +135,8 @@ int GenerateCommand::makeLevels(const Settings& settings, std::string& text)
     options.seed = static_cast<uint64_t>(settings.seed);
     options.count = static_cast<int>(settings.count);
     options.tries = settings.tries;
+    options.routes = static_cast<int>(settings.routes);
+    options.packings = settings.packings;
     const std::string impossible = Generator::cannotMake(options);
     if (!impossible.empty()) {
         std::fprintf(messages, "generate: %s\n", impossible.c_str());

@@ -18,6 +18,8 @@ public:
         long size = 0;   // 0: not given
         long pieces = 0; // 0: not given
         long grade = 0; // 0: any grade
+        long routes = 0;   // 0: any
+        long packings = 0; // 0: any
         long seed = 1;
         long count = 1;
         long tries = 0;

@@ -353,6 +353,63 @@ void addBranches(Draft& d, Random& random, int length, int freeSquares)
     }
 }
 
+// Loops: a corridor through free squares from beside one route square to beside another further
+// on, so the player has another way to choose; which ways tile is the grader's to say.
+void addLoops(Draft& d, Random& random, int loops)
+{
+    const int n = d.n;
+    const int length = static_cast<int>(d.route.size());
+    for (int attempt = 0, made = 0; attempt < 40 && made < loops && length >= 5; ++attempt) {
+        const int i = 1 + random.below(length - 4);
+        const int j = i + 2 + random.below(length - 2 - i - 1);
+        const int from = d.route[static_cast<size_t>(i)];
+        const int to = d.route[static_cast<size_t>(j)];
+        // Breadth first through free squares, from the squares beside `from` to one beside `to`.
+        std::vector<int> cameFrom(static_cast<size_t>(n * n), -2);
+        std::vector<int> queue;
+        for (int s = 0; s < sideCount; ++s) {
+            const int v = d.neighbour(from, s);
+            if (v >= 0 && d.at(v) == freeSquare && v != d.startFar && v != d.endFar && cameFrom[static_cast<size_t>(v)] == -2) {
+                cameFrom[static_cast<size_t>(v)] = -1;
+                queue.push_back(v);
+            }
+        }
+        int last = -1;
+        for (size_t k = 0; k < queue.size() && last < 0; ++k) {
+            const int u = queue[k];
+            for (int s = 0; s < sideCount && last < 0; ++s) {
+                const int v = d.neighbour(u, s);
+                if (v == to)
+                    last = u;
+                if (v < 0 || d.at(v) != freeSquare || v == d.startFar || v == d.endFar ||
+                    cameFrom[static_cast<size_t>(v)] != -2)
+                    continue;
+                cameFrom[static_cast<size_t>(v)] = u;
+                queue.push_back(v);
+            }
+        }
+        if (last < 0)
+            continue;
+        std::vector<int> corridor;
+        for (int u = last; u != -1; u = cameFrom[static_cast<size_t>(u)])
+            corridor.push_back(u);
+        // corridor runs from beside `to` back to beside `from`; join it end to end.
+        auto sideTowards = [&](int a, int b) {
+            for (int s = 0; s < sideCount; ++s)
+                if (d.neighbour(a, s) == b)
+                    return s;
+            return -1;
+        };
+        for (int u : corridor)
+            d.role[static_cast<size_t>(u)] = branchSquare;
+        d.join(to, sideTowards(to, corridor.front()));
+        for (size_t k = 0; k + 1 < corridor.size(); ++k)
+            d.join(corridor[k], sideTowards(corridor[k], corridor[k + 1]));
+        d.join(corridor.back(), sideTowards(corridor.back(), from));
+        ++made;
+    }
+}
+
 // A room now and then: a 2 x 2 corner of the route where four open squares meet with no walls
 // between them. None or one, at even odds.
 void addRooms(Draft& d, Random& random)
@@ -469,6 +526,8 @@ bool Generator::draft(MazeModel& maze)
     Draft d(n);
     if (!layRoute(d, random, plan))
         return false;
+    if (options.routes >= 2)
+        addLoops(d, random, options.routes - 1);
     // Pockets first, then branches up to a share of what was free once the route was laid.
     const int freeSquares = countRole(d, freeSquare);
     addPockets(d, random, plan);
@@ -528,9 +587,14 @@ bool Generator::next(Made& made, std::string& why)
             continue;
         maze = embedded(maze, writtenSide(options.size));
         Grader::Report report;
-        if (options.grade > 0) {
+        if (options.grade > 0 || options.routes > 0 || options.packings > 0) {
             report = grader.grade(maze);
-            if (report.grade != options.grade)
+            if (options.grade > 0 && report.grade != options.grade)
+                continue;
+            // A choice only where some way cannot be tiled: then the player must pick.
+            if (options.routes > 0 && (report.routes < options.routes || report.untileableRoutes < 1))
+                continue;
+            if (options.packings > 0 && (!report.packingsExact || report.packings > options.packings))
                 continue;
         }
         made.maze = maze;
@@ -540,7 +604,9 @@ bool Generator::next(Made& made, std::string& why)
     }
     why = "no " + std::to_string(options.size) + " x " + std::to_string(options.size) + " level with exactly " +
           plural(options.pieces, "fewest piece") +
-          (options.grade > 0 ? " and grade " + std::to_string(options.grade) : "") + " in " +
+          (options.grade > 0 ? " and grade " + std::to_string(options.grade) : "") +
+          (options.routes > 0 ? ", " + std::to_string(options.routes) + " routes or more, not all tileable" : "") +
+          (options.packings > 0 ? ", at most " + plural(options.packings, "packing") : "") + " in " +
           std::to_string(options.tries) + " drafts";
     return false;
 }

@@ -10,7 +10,10 @@
 // Makes levels by design rules rather than noise: a route from the start to the end with straight
 // runs and forced turns, dead-end branches off it (one-square pockets where a piece can spill
 // over, and longer decoy corridors), small rooms where corridors meet, and closed squares in the
-// rest, some of them open to the route like a shortcut the path cannot take. Every open square
+// rest, some of them open to the route like a shortcut the path cannot take. Asked for a choice
+// of routes, it adds loops: corridors that leave the route and rejoin it further on, kept only
+// when some way from the start to the end cannot be tiled within the block. Asked for a tight
+// block, it keeps only levels whose pieces fill the block in few ways. Every open square
 // hangs off the route, so none is dead. The solver keeps a draft only when its fewest pieces are
 // exactly the ones asked for (and its grade, when one is asked for).
 //
@@ -25,6 +28,8 @@ public:
         uint64_t seed = 1;
         int count = 1;
         long tries = 20000;  // drafts per level before giving up
+        int routes = 0;      // 0: any; else at least this many routes, some of which cannot be tiled
+        long packings = 0;   // 0: any; else the pieces fill the block in at most this many ways
     };
 
     struct Made {
