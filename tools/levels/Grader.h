@@ -11,9 +11,12 @@
 // the pieces pack into the block and how likely careless cutting is to work, what the quarter
 // turns add, all folded into one difficulty grade.
 //
-// Known limits: counts of solutions stop at solutionCap ("at least"); every search stops at
-// nodeLimit nodes, and all of a level's searches together at timeLimit seconds; a measure that hit
-// a limit is marked as not exact rather than guessed.
+// Known limits: counts of solutions stop at solutionCap ("at least"), of routes at routeCap or
+// after routeSteps squares walked, of packings at packingCap; every search stops at nodeLimit
+// nodes, and all of a level's searches together at timeLimit seconds (once it is spent, no further
+// search starts); a measure that hit a limit is marked as not exact rather than guessed. The
+// careless cutting share is sampled (the same seed every time), or worked out exactly when few
+// trials work and the block's states are few enough.
 class Grader {
 public:
     struct Report {
