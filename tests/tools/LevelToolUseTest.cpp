@@ -32,6 +32,24 @@ TEST(LevelToolUse, HelpAndVersion)
     EXPECT_TRUE(has(help.output, "exit status")) << help.output;
     EXPECT_EQ(tool("check --help").status, 0);
 
+    // Each option line reads "  --option VALUE  what it does": the longest option too keeps a gap
+    // before its text, and every text starts in the same column.
+    const std::string options = help.output.substr(help.output.find("\noptions:\n") + 10);
+    std::string::size_type column = std::string::npos;
+    for (std::string::size_type at = 0, end; (end = options.find('\n', at)) != std::string::npos && end > at;
+         at = end + 1) {
+        const std::string line = options.substr(at, end - at);
+        if (line.rfind("  --", 0) != 0)
+            break;
+        const std::string::size_type gap = line.find("  ", 2);
+        ASSERT_NE(gap, std::string::npos) << line;
+        const std::string::size_type text = line.find_first_not_of(' ', gap);
+        if (column == std::string::npos)
+            column = text;
+        EXPECT_EQ(text, column) << line;
+    }
+    EXPECT_NE(column, std::string::npos) << help.output;
+
     const ToolRun version = tool("--version");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.output.rfind("orvandel-levels ", 0), 0u) << version.output;

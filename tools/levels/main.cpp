@@ -8,6 +8,7 @@
 #include "LevelChecker.h"
 #include "base/Seams.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -176,8 +177,13 @@ int help()
     for (const Command& command : commands)
         std::printf("  %-10s%s\n", command.name, command.summary);
     std::printf("\noptions:\n");
-    for (const auto& line : optionLines())
-        std::printf("  %-22s%s\n", line.first.c_str(), line.second.c_str());
+    const std::vector<std::pair<std::string, std::string>> lines = optionLines();
+    // The widest option sets the column, so no option runs into its text.
+    int width = 0;
+    for (const auto& line : lines)
+        width = std::max(width, static_cast<int>(line.first.size()) + 2);
+    for (const auto& line : lines)
+        std::printf("  %-*s%s\n", width, line.first.c_str(), line.second.c_str());
     std::printf("\ngrade measures, with the solver: the fewest pieces; the sets of filled squares that solve\n"
                 "the level with them and with one piece more (every piece needed), counted up to %ld; decoys,\n"
                 "open squares no fewest-piece solution fills; dead squares, open squares no route from the\n"
