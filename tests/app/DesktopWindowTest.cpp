@@ -453,19 +453,30 @@ TEST(DesktopWindowTest, NarrowestAndFlattestWindowsLeaveTheGameRunning)
         // The game answers each size by asking for the 4:3 height of its width, at least 1; once the
         // window has that size, the game has taken in every size before. Where the answer is the
         // size itself, the next answer tells.
+        // Now and then a size asked while openbox is still carrying out another is lost, whoever
+        // asked it: the size is asked again, every few seconds, until the window has the one awaited.
+        const auto resizeUntil = [&](int width, int height, int awaitedHeight) {
+            return waitUntil("the window to become " + std::to_string(width) + " x " + std::to_string(awaitedHeight), [&] {
+                d.run({"xdotool", "windowsize", std::to_string(d.window), std::to_string(width), std::to_string(height)});
+                return pollUntil([&] {
+                    int x, y, w, h;
+                    return d.screen->geometry(d.window, x, y, w, h) && w == width && h == awaitedHeight;
+                }, 3);
+            });
+        };
         std::string since;
         for (const auto& s : sizes) {
-            d.run({"xdotool", "windowsize", std::to_string(d.window), std::to_string(s.width), std::to_string(s.height)});
             since += (since.empty() ? "" : " or ") + std::to_string(s.width) + "x" + std::to_string(s.height);
             const int answer = std::max(1, s.width * 3 / 4);
-            if (answer == s.height)
+            if (answer == s.height) {
+                d.run({"xdotool", "windowsize", std::to_string(d.window), std::to_string(s.width), std::to_string(s.height)});
                 continue;
-            EXPECT_TRUE(d.waitForSize(s.width, answer));
+            }
+            EXPECT_TRUE(resizeUntil(s.width, s.height, answer));
             ASSERT_TRUE(d.game.running()) << "ended at " << since << ": " << d.game.output();
             since.clear();
         }
-        d.run({"xdotool", "windowsize", std::to_string(d.window), "800", "600"});
-        ASSERT_TRUE(d.waitForSize(800, 600));
+        ASSERT_TRUE(resizeUntil(800, 600, 600));
         EXPECT_EQ(d.waitForTiles(Rect{0, 0, 800, 600}), "");
         saveOnFailure(d, *managerName ? "narrow-openbox" : "narrow");
         d.screen->moveTo(d.window, 400, 300); // keys go to the window under the pointer
