@@ -11,6 +11,9 @@ namespace playLayout {
 // whatever size the window has; the window opens at one pixel a unit.
 constexpr int worldWidth = 800;
 constexpr int worldHeight = 600;
+// The full-screen pictures (splash, instructions, end, background) are squares as wide as the
+// world; the window shows their middle, cutting the same off their top and bottom.
+constexpr float fullPictureSide = worldWidth;
 
 struct Place {
     float x;

@@ -1,6 +1,7 @@
 #include "screens/EndState.h"
 
 #include "app/FrameClock.h"
+#include "puzzle/PlayLayout.h"
 #include "screens/Screens.h"
 
 #include <GL/freeglut.h>
@@ -13,7 +14,7 @@ EndState::EndState() : State("end")
 bool EndState::enter(State*)
 {
     picture = Sprite();
-    picture.scale = Vec3{800, 800, 800};
+    picture.scale = Vec3{playLayout::fullPictureSide, playLayout::fullPictureSide, playLayout::fullPictureSide};
     picture.setTexture("./img/end.jpg");
     enteredAt = static_cast<float>(FrameClock::seconds);
     return true;

@@ -92,7 +92,7 @@ void LiveMode::dropPiece()
 bool LiveMode::enter(State*)
 {
     background = Sprite();
-    background.scale = Vec3{800, 800, 800};
+    background.scale = Vec3{playLayout::fullPictureSide, playLayout::fullPictureSide, playLayout::fullPictureSide};
     background.setTexture("./img/bg.jpg");
 
     resetButton = Sprite();

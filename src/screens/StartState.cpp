@@ -1,5 +1,6 @@
 #include "screens/StartState.h"
 
+#include "puzzle/PlayLayout.h"
 #include "screens/Screens.h"
 
 #include <GL/freeglut.h>
@@ -13,7 +14,7 @@ bool StartState::enter(State*)
 {
     // Built before the window existed; a fresh Sprite carries the real unit quad.
     picture = Sprite();
-    picture.scale = Vec3{800, 800, 800};
+    picture.scale = Vec3{playLayout::fullPictureSide, playLayout::fullPictureSide, playLayout::fullPictureSide};
     picture.position = Vec3{0, 0, 0};
     picture.setTexture("./img/splash.jpg");
     showingInstructions = 0;
