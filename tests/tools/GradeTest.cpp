@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <ostream>
 #include <regex>
+#include <sstream>
 #include <string>
 
 // The fixture graded.txt holds four levels whose measures are worked out by hand:
@@ -367,6 +368,16 @@ TEST(GradeCommand, TableGivesEachLevelsFiguresInOneRow)
         << run.output;
     EXPECT_NE(run.output.find("\n| 4 | 8 x 8 | 30 | 10 | 1 | 1, 1 tileable | 22 = "), std::string::npos) << run.output;
     EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 6) << run.output;
+
+    // A run cut short says so beside the table, never inside it.
+    const std::string cut = "\"$TOOL\" grade --table --total-time-limit 0.000001 " + file;
+    const ToolRun table = shell(cut + " 2>/dev/null");
+    EXPECT_EQ(table.status, 1) << table.output;
+    std::istringstream rows(table.output);
+    for (std::string row; std::getline(rows, row);)
+        EXPECT_EQ(row.rfind("|", 0), 0u) << row;
+    const ToolRun aside = shell(cut + " 2>&1 >/dev/null");
+    EXPECT_NE(aside.output.find(": error: the run's time ran out after "), std::string::npos) << aside.output;
 
     const ToolRun both = tool("grade --json --table " + file);
     EXPECT_EQ(both.status, 2);
