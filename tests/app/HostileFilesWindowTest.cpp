@@ -1,4 +1,5 @@
 #include "common/GameSession.h"
+#include "common/Sanitized.h"
 
 #include <gtest/gtest.h>
 
@@ -22,18 +23,6 @@ namespace {
 using namespace GameSession;
 
 const std::string source = ORVANDEL_SOURCE_DIR;
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool sanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool sanitized = true;
-#else
-constexpr bool sanitized = false;
-#endif
-#else
-constexpr bool sanitized = false;
-#endif
 
 // A normal start takes about 100 MB (190 MB under the sanitizers); the hostile files took the
 // game past 1.3 GB.

@@ -1,6 +1,7 @@
 // The level tool against files past what the game reads or past what a run should take, each
 // run as a user runs it with a hard time limit and a memory watchdog: its lines, its status, its
 // time and its peak memory. The files are made at test time by the hostile-files script.
+#include "common/Sanitized.h"
 #include "common/ScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -21,18 +22,6 @@
 #include <vector>
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool sanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool sanitized = true;
-#else
-constexpr bool sanitized = false;
-#endif
-#else
-constexpr bool sanitized = false;
-#endif
 
 const GameSession::ScratchDir& made()
 {
@@ -152,7 +141,7 @@ bool hasLine(const std::string& output, const std::string& line)
 }
 
 // A check of a small file takes about 15 MB; a file of the most cells a set may hold, about 200 MB.
-constexpr long scale = sanitized ? 4 : 1;
+constexpr long scale = GameSession::sanitized ? 4 : 1;
 constexpr long small = 64 * 1024 * scale;
 constexpr long full = 400 * 1024 * scale;
 
