@@ -51,18 +51,20 @@ Vec3 View::toWorld(int x, int y) const
     return Vec3{(x - left) * k - playLayout::worldWidth / 2.0f, playLayout::worldHeight / 2.0f - (y - top) * k, 0};
 }
 
-void View::clearBars() const
+void View::clearBars(bool upsideDown) const
 {
     if (width == windowWidth && height == windowHeight)
         return;
-    const int bottom = windowHeight - height - top;
+    // Upside down, the bars above and below trade places.
+    const int bottom = upsideDown ? top : windowHeight - height - top;
+    const int above = upsideDown ? windowHeight - height - top : top;
     const int right = windowWidth - width - left;
     // (x, y, width, height) from the window's bottom-left corner, as GL counts.
     const int bars[4][4] = {
         {0, 0, left, windowHeight},
         {left + width, 0, right, windowHeight},
         {0, 0, windowWidth, bottom},
-        {0, bottom + height, windowWidth, top},
+        {0, bottom + height, windowWidth, above},
     };
     glPushAttrib(GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT);
     glClearColor(0, 0, 0, 1);

@@ -23,8 +23,9 @@ public:
     Vec3 toWorld(int x, int y) const;
 
     // Clears the bars around the picture to black; does nothing when the picture fills the window.
-    // Called after the frame's clear, so the picture itself keeps the usual clear colour.
-    void clearBars() const;
+    // Called after the frame's clear, so the picture itself keeps the usual clear colour. Upside
+    // down: for a target drawn with its rows the other way up (the still layer).
+    void clearBars(bool upsideDown = false) const;
 
     int width = playLayout::worldWidth;   // pixels, of the picture
     int height = playLayout::worldHeight; // pixels, of the picture

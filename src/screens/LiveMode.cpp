@@ -221,7 +221,7 @@ bool LiveMode::matterMayReachButtons(const Level& level) const
 void LiveMode::drawStill(Level& level)
 {
     glClear(GL_COLOR_BUFFER_BIT);
-    view.clearBars();
+    view.clearBars(stillLayer.upsideDown());
     background.draw();
     resetButton.draw();
     for (const auto& column : level.squares)

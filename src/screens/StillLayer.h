@@ -16,6 +16,9 @@ public:
     // still goes to the window, when no target can be made (Seams::offscreenTargets) or it is not
     // complete.
     bool begin(int width, int height);
+    // True between begin and end when the layer is drawn with its rows the window's way up (top
+    // row first, clip origin upper left), so that what draws bars with a scissor mirrors them.
+    bool upsideDown() const { return drawing && flipped; }
     // Points drawing back at the window's back buffer.
     void end();
     // Copies the layer over the whole back buffer, pixel for pixel.
@@ -26,4 +29,7 @@ private:
     uint32_t colour = 0; // texture
     int width = 0;
     int height = 0;
+    bool flipped = false; // the layer is kept in the window's row order
+    bool drawing = false;
+    int viewport[4] = {0, 0, 0, 0}; // the window's, while the layer's is upside down
 };

@@ -1,4 +1,5 @@
 #include "app/FrameClock.h"
+#include "app/GameWindow.h"
 #include "app/State.h"
 #include "app/View.h"
 #include "base/Seams.h"
@@ -28,7 +29,8 @@
 // The play screen drawn over its still layer against the same screen drawn the plain way, as every
 // frame was drawn before the layer (Seams::framesAsBefore): the same picture, every
 // pixel within 1 of 255, on the campaign's first and last levels at the window's first size and
-// letterboxed in 1920 x 1080.
+// letterboxed in 1920 x 1080, and the first level smaller with a bar below one row shorter than the
+// one above (the layer is kept upside down, so its bars trade places).
 namespace {
 
 bool (*const offscreenOffered)() = Seams::offscreenTargets;
@@ -90,7 +92,11 @@ std::string difference(const std::vector<unsigned char>& want, const std::vector
 
 class StillLayerWindowTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { TestWindow::open(playLayout::worldWidth, playLayout::worldHeight); }
+    static void SetUpTestSuite()
+    {
+        TestWindow::open(playLayout::worldWidth, playLayout::worldHeight);
+        GameWindow::setFixedState(); // the game's grey clear colour, which the bars must cover
+    }
 
     void SetUp() override
     {
@@ -259,6 +265,11 @@ TEST_F(StillLayerWindowTest, FirstLevelLooksAsDrawnWhole)
     resizeTo(1920, 1080);
     ASSERT_EQ(view.width, 1440) << "letterboxed";
     switchState(&liveMode); // afresh
+    playThrough(0);
+    resizeTo(720, 543);
+    ASSERT_EQ(view.height, 540);
+    ASSERT_EQ(view.top, 2) << "a bar of 2 rows above, 1 below";
+    switchState(&liveMode);
     playThrough(0);
 }
 
