@@ -70,17 +70,7 @@ bool BlockPacker::search(uint64_t used, int remaining[PieceCatalog::templates], 
         const int baseColumn = column - o.cells[0].column;
         const int baseRow = row - o.cells[0].row;
         uint64_t bits = 0;
-        bool ok = true;
-        for (const PieceCatalog::Cell& c : o.cells) {
-            const int cc = baseColumn + c.column;
-            const int rr = baseRow + c.row;
-            if (cc < 0 || cc >= columns || rr < 0 || rr >= rows) {
-                ok = false;
-                break;
-            }
-            bits |= uint64_t(1) << (cc * rows + rr);
-        }
-        if (!ok || (bits & used))
+        if (!slotsAt(o, baseColumn, baseRow, bits) || (bits & used))
             continue;
         --remaining[o.templateIndex];
         const bool done = search(used | bits, remaining, holes, cuts);
@@ -97,6 +87,19 @@ bool BlockPacker::search(uint64_t used, int remaining[PieceCatalog::templates], 
         return true;
     deadEnds.insert(state);
     return false;
+}
+
+bool BlockPacker::slotsAt(const PieceCatalog::Orientation& o, int baseColumn, int baseRow, uint64_t& bits) const
+{
+    bits = 0;
+    for (const PieceCatalog::Cell& c : o.cells) {
+        const int cc = baseColumn + c.column;
+        const int rr = baseRow + c.row;
+        if (cc < 0 || cc >= columns || rr < 0 || rr >= rows)
+            return false;
+        bits |= uint64_t(1) << (cc * rows + rr);
+    }
+    return true;
 }
 
 long long BlockPacker::count(const int counts[PieceCatalog::templates], long long cap)
@@ -145,15 +148,7 @@ long long BlockPacker::countFrom(uint64_t used, int remaining[PieceCatalog::temp
         const int baseColumn = column - o.cells[0].column;
         const int baseRow = row - o.cells[0].row;
         uint64_t bits = 0;
-        bool ok = true;
-        for (const PieceCatalog::Cell& c : o.cells) {
-            const int cc = baseColumn + c.column;
-            const int rr = baseRow + c.row;
-            ok = ok && cc >= 0 && cc < columns && rr >= 0 && rr < rows;
-            if (ok)
-                bits |= uint64_t(1) << (cc * rows + rr);
-        }
-        if (!ok || (bits & used))
+        if (!slotsAt(o, baseColumn, baseRow, bits) || (bits & used))
             continue;
         --remaining[o.templateIndex];
         ways = std::min(cap, ways + countFrom(used | bits, remaining, holes, cap));
@@ -174,8 +169,7 @@ std::vector<uint64_t> BlockPacker::placesOf(int templateIndex) const
         for (int bc = 0; bc + o.columns <= columns; ++bc) {
             for (int br = 0; br + o.rows <= rows; ++br) {
                 uint64_t bits = 0;
-                for (const PieceCatalog::Cell& c : o.cells)
-                    bits |= uint64_t(1) << ((bc + c.column) * rows + br + c.row);
+                slotsAt(o, bc, br, bits); // inside the block by the loop's bounds
                 places.push_back(bits);
             }
         }
@@ -199,15 +193,7 @@ bool BlockPacker::firstFit(const std::vector<int>& templatesInOrder) const
                 const int baseColumn = first / rows - o.cells[0].column;
                 const int baseRow = first % rows - o.cells[0].row;
                 uint64_t bits = 0;
-                bool ok = true;
-                for (const PieceCatalog::Cell& c : o.cells) {
-                    const int cc = baseColumn + c.column;
-                    const int rr = baseRow + c.row;
-                    ok = ok && cc >= 0 && cc < columns && rr >= 0 && rr < rows;
-                    if (ok)
-                        bits |= uint64_t(1) << (cc * rows + rr);
-                }
-                if (ok && !(bits & used)) {
+                if (slotsAt(o, baseColumn, baseRow, bits) && !(bits & used)) {
                     used |= bits;
                     cut = true;
                     break;

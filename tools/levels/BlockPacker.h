@@ -47,6 +47,9 @@ public:
     int rows;
 
 private:
+    // The slot bits of o with its cells offset by (baseColumn, baseRow); false when a cell falls
+    // off the block.
+    bool slotsAt(const PieceCatalog::Orientation& o, int baseColumn, int baseRow, uint64_t& bits) const;
     // Every place and turn of one template in the empty block, as slot bits.
     std::vector<uint64_t> placesOf(int templateIndex) const;
     double shareFrom(uint64_t used, int remaining[PieceCatalog::templates], const std::vector<std::vector<uint64_t>>& places,
