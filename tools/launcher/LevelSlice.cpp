@@ -1,5 +1,7 @@
 #include "LevelSlice.h"
 
+#include "Fnv.h"
+
 #include "base/RegularFile.h"
 #include "puzzle/DiagnosticList.h"
 #include "puzzle/LevelReader.h"
@@ -16,23 +18,6 @@
 #include <streambuf>
 
 namespace {
-
-constexpr std::uint64_t fnvStart = 14695981039346656037ull;
-
-void fnvAdd(std::uint64_t& h, const char* bytes, size_t count)
-{
-    for (size_t i = 0; i < count; ++i) {
-        h ^= static_cast<unsigned char>(bytes[i]);
-        h *= 1099511628211ull;
-    }
-}
-
-std::string digits(std::uint64_t h)
-{
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
-    return text;
-}
 
 // An open level file read a buffer at a time for the game's reader, never past the game's size
 // limit (the file may grow after it was measured), its bytes hashed on the way.
@@ -127,7 +112,7 @@ LevelSlice::LevelSlice(const std::string& path) : path_(path)
         blockCount_ = 0;
         playable_.clear();
     }
-    hash_ = digits(buffer.hash());
+    hash_ = fnvDigits(buffer.hash());
 }
 
 std::vector<std::string> LevelSlice::complaints() const
@@ -261,7 +246,7 @@ bool LevelSlice::writeFrom(int first, const std::string& out, std::string& error
         error = std::string("cannot write the levels into the scratch folder (") + std::strerror(code ? code : EIO) + ")";
         return false;
     }
-    if (readFailed || digits(hash) != hash_) {
+    if (readFailed || fnvDigits(hash) != hash_) {
         error = path_ + " changed while it was being read; start the game again";
         return false;
     }

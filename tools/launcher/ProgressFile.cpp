@@ -1,5 +1,7 @@
 #include "ProgressFile.h"
 
+#include "Fnv.h"
+
 #include "base/RegularFile.h"
 
 #include <fcntl.h>
@@ -13,18 +15,6 @@
 #include <sstream>
 
 namespace {
-
-std::string fnv(const std::string& text)
-{
-    unsigned long long h = 14695981039346656037ull;
-    for (unsigned char c : text) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    char digits[17];
-    std::snprintf(digits, sizeof digits, "%016llx", h);
-    return digits;
-}
 
 // Each missing folder of the path, made for this user alone.
 bool makeFolders(const std::string& path)
@@ -72,7 +62,9 @@ ProgressFile::ProgressFile(const std::string& name)
     if (name != "campaign") {
         // A name a person recognises, and the whole path's hash to keep files of that name apart.
         std::string base = name.substr(name.rfind('/') + 1).substr(0, 80);
-        file = base + "-" + fnv(name);
+        std::uint64_t h = fnvStart;
+        fnvAdd(h, name.data(), name.size());
+        file = base + "-" + fnvDigits(h);
     }
     path_ = folder + "/" + file + ".progress";
 }
