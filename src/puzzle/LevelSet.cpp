@@ -80,6 +80,7 @@ LevelSet::LevelSet(std::istream& in, const char* displayName, DiagnosticSink& si
     LevelReader reader(in, displayName, sink);
     read(reader);
     complaints = reader.complaints();
+    warnings = reader.warnings();
     skimmed_ = nullptr;
 }
 
