@@ -18,8 +18,8 @@ void specialUp(int key, int x, int y);
 void windowStatus(int status);
 
 // Registers all of the above with GLUT, in the order reshape, display, idle, mouse, motion,
-// passive motion, keyboard, keyboard up, special, special up, then the window status. A key held down then gives one
-// release, when it is let go, whatever the server's auto-repeat.
+// passive motion, keyboard, keyboard up, special, special up, then the window status. A key held
+// down then gives one release, when it is let go, whatever the server's auto-repeat.
 void registerAll();
 
 } // namespace GlutCallbacks
