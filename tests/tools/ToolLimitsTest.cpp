@@ -16,7 +16,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -108,10 +107,7 @@ BoundedRun runBounded(const std::string& command, double seconds, long mostKilob
     run.peakKilobytes = usage.ru_maxrss;
     if (run.watchdog.empty() && WIFEXITED(raw))
         run.status = WEXITSTATUS(raw);
-    std::ifstream in(out);
-    std::stringstream text;
-    text << in.rdbuf();
-    run.output = text.str();
+    run.output = GameSession::readFile(out);
     return run;
 }
 
