@@ -242,27 +242,31 @@ for t, shapes in enumerate(ORIENTATIONS):
 FULL = (1 << (BLOCK_COLUMNS * BLOCK_ROWS)) - 1
 
 
-@lru_cache(maxsize=None)
-def packings(counts, used=0, cap=10**9):
-    """Ways to cut pieces of these template counts from a full block (cells left over allowed)."""
+def next_states(counts, used):
+    """The states one cut on: the first free slot left as a hole, or taken as the first cell of a
+    piece, so each filling of the block is met once."""
     total = sum(counts)
-    if total == 0:
-        return 1
     holes = BLOCK_COLUMNS * BLOCK_ROWS - bin(used).count("1") - 4 * total
     if holes < 0:
-        return 0
+        return
     first = (~used & FULL) & -(~used & FULL)
-    ways = 0
     if holes > 0:
-        ways += packings(counts, used | first, cap)
+        yield counts, used | first
     for t in range(7):
         if counts[t] == 0:
             continue
         rest = counts[:t] + (counts[t] - 1,) + counts[t + 1:]
         for bits in BLOCK_PLACES[t]:
             if bits & first and not bits & used and (bits & (first - 1)) == 0:
-                ways += packings(rest, used | bits, cap)
-    return ways
+                yield rest, used | bits
+
+
+@lru_cache(maxsize=None)
+def packings(counts, used=0):
+    """Ways to cut pieces of these template counts from a full block (cells left over allowed)."""
+    if sum(counts) == 0:
+        return 1
+    return sum(packings(rest, after) for rest, after in next_states(counts, used))
 
 
 @lru_cache(maxsize=None)
@@ -272,21 +276,7 @@ def fits_block(counts, used=0):
         return True
     if total > MOST_PIECES:
         return False
-    holes = BLOCK_COLUMNS * BLOCK_ROWS - bin(used).count("1") - 4 * total
-    if holes < 0:
-        return False
-    first = (~used & FULL) & -(~used & FULL)
-    if holes > 0 and fits_block(counts, used | first):
-        return True
-    for t in range(7):
-        if counts[t] == 0:
-            continue
-        rest = counts[:t] + (counts[t] - 1,) + counts[t + 1:]
-        for bits in BLOCK_PLACES[t]:
-            if bits & first and not bits & used and (bits & (first - 1)) == 0:
-                if fits_block(rest, used | bits):
-                    return True
-    return False
+    return any(fits_block(rest, after) for rest, after in next_states(counts, used))
 
 
 def first_fit(order):
