@@ -46,36 +46,27 @@ bool BlockPacker::pack(const int counts[PieceCatalog::templates], std::vector<Cu
 
 bool BlockPacker::search(uint64_t used, int remaining[PieceCatalog::templates], int holes, std::vector<Cut>* cuts)
 {
-    int left = 0;
-    for (int t = 0; t < PieceCatalog::templates; ++t)
-        left += remaining[t];
+    const int left = piecesLeft(remaining);
     if (left == 0)
         return true;
-    const int cellCount = columns * rows;
-    int first = 0;
-    while (first < cellCount && (used >> first & 1))
-        ++first;
-    if (first == cellCount)
+    const int first = firstFree(used);
+    if (first == columns * rows)
         return false;
     const State state{used, key(remaining)};
     if (deadEnds.count(state))
         return false;
 
     // The first free slot in column order is either the first cell of some piece or a hole.
-    const int column = first / rows;
-    const int row = first % rows;
     for (const PieceCatalog::Orientation& o : catalog.orientations()) {
-        if (remaining[o.templateIndex] == 0)
-            continue;
-        const int baseColumn = column - o.cells[0].column;
-        const int baseRow = row - o.cells[0].row;
         uint64_t bits = 0;
-        if (!slotsAt(o, baseColumn, baseRow, bits) || (bits & used))
+        if (remaining[o.templateIndex] == 0 || !fitsFrom(o, first, used, bits))
             continue;
         --remaining[o.templateIndex];
         const bool done = search(used | bits, remaining, holes, cuts);
         ++remaining[o.templateIndex];
         if (done) {
+            const int baseColumn = first / rows - o.cells[0].column;
+            const int baseRow = first % rows - o.cells[0].row;
             Cut cut{o.templateIndex, o.angle, {}};
             for (int i = 0; i < 4; ++i)
                 cut.cells[i] = PieceCatalog::Cell{baseColumn + o.cells[i].column, baseRow + o.cells[i].row};
@@ -102,6 +93,27 @@ bool BlockPacker::slotsAt(const PieceCatalog::Orientation& o, int baseColumn, in
     return true;
 }
 
+bool BlockPacker::fitsFrom(const PieceCatalog::Orientation& o, int slot, uint64_t used, uint64_t& bits) const
+{
+    return slotsAt(o, slot / rows - o.cells[0].column, slot % rows - o.cells[0].row, bits) && !(bits & used);
+}
+
+int BlockPacker::firstFree(uint64_t used) const
+{
+    int first = 0;
+    while (first < columns * rows && (used >> first & 1))
+        ++first;
+    return first;
+}
+
+int BlockPacker::piecesLeft(const int remaining[PieceCatalog::templates])
+{
+    int left = 0;
+    for (int t = 0; t < PieceCatalog::templates; ++t)
+        left += remaining[t];
+    return left;
+}
+
 long long BlockPacker::count(const int counts[PieceCatalog::templates], long long cap)
 {
     int remaining[PieceCatalog::templates];
@@ -121,16 +133,11 @@ long long BlockPacker::count(const int counts[PieceCatalog::templates], long lon
 
 long long BlockPacker::countFrom(uint64_t used, int remaining[PieceCatalog::templates], int holes, long long cap)
 {
-    int left = 0;
-    for (int t = 0; t < PieceCatalog::templates; ++t)
-        left += remaining[t];
+    const int left = piecesLeft(remaining);
     if (left == 0)
         return 1;
-    const int cellCount = columns * rows;
-    int first = 0;
-    while (first < cellCount && (used >> first & 1))
-        ++first;
-    if (first == cellCount)
+    const int first = firstFree(used);
+    if (first == columns * rows)
         return 0;
     const State state{used, key(remaining)};
     const auto found = counted.find(state);
@@ -140,15 +147,9 @@ long long BlockPacker::countFrom(uint64_t used, int remaining[PieceCatalog::temp
     // As in search(): the first free slot is the first cell of a piece or a hole, so each filling
     // is met once.
     long long ways = 0;
-    const int column = first / rows;
-    const int row = first % rows;
     for (const PieceCatalog::Orientation& o : catalog.orientations()) {
-        if (remaining[o.templateIndex] == 0 || ways >= cap)
-            continue;
-        const int baseColumn = column - o.cells[0].column;
-        const int baseRow = row - o.cells[0].row;
         uint64_t bits = 0;
-        if (!slotsAt(o, baseColumn, baseRow, bits) || (bits & used))
+        if (remaining[o.templateIndex] == 0 || ways >= cap || !fitsFrom(o, first, used, bits))
             continue;
         --remaining[o.templateIndex];
         ways = std::min(cap, ways + countFrom(used | bits, remaining, holes, cap));
@@ -188,12 +189,8 @@ bool BlockPacker::firstFit(const std::vector<int>& templatesInOrder) const
             if (used >> first & 1)
                 continue;
             for (const PieceCatalog::Orientation& o : catalog.orientations()) {
-                if (o.templateIndex != t)
-                    continue;
-                const int baseColumn = first / rows - o.cells[0].column;
-                const int baseRow = first % rows - o.cells[0].row;
                 uint64_t bits = 0;
-                if (slotsAt(o, baseColumn, baseRow, bits) && !(bits & used)) {
+                if (o.templateIndex == t && fitsFrom(o, first, used, bits)) {
                     used |= bits;
                     cut = true;
                     break;
@@ -273,9 +270,7 @@ bool BlockPacker::exactCarelessShare(const int counts[PieceCatalog::templates], 
 double BlockPacker::shareFrom(uint64_t used, int remaining[PieceCatalog::templates],
                               const std::vector<std::vector<uint64_t>>& places, long stateCap)
 {
-    int left = 0;
-    for (int t = 0; t < PieceCatalog::templates; ++t)
-        left += remaining[t];
+    const int left = piecesLeft(remaining);
     if (left == 0)
         return 1;
     if (tooMany)

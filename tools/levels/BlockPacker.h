@@ -50,6 +50,11 @@ private:
     // The slot bits of o with its cells offset by (baseColumn, baseRow); false when a cell falls
     // off the block.
     bool slotsAt(const PieceCatalog::Orientation& o, int baseColumn, int baseRow, uint64_t& bits) const;
+    // slotsAt() with o's first cell on the slot; false also when it meets a used slot.
+    bool fitsFrom(const PieceCatalog::Orientation& o, int slot, uint64_t used, uint64_t& bits) const;
+    // The first slot in column order that used leaves free; columns * rows when none is.
+    int firstFree(uint64_t used) const;
+    static int piecesLeft(const int remaining[PieceCatalog::templates]);
     // Every place and turn of one template in the empty block, as slot bits.
     std::vector<uint64_t> placesOf(int templateIndex) const;
     double shareFrom(uint64_t used, int remaining[PieceCatalog::templates], const std::vector<std::vector<uint64_t>>& places,
