@@ -40,4 +40,6 @@ struct LaunchSettings {
     static constexpr const char* titleVariable = "ORVANDEL_TITLE";
     static constexpr const char* titleNoteVariable = "ORVANDEL_TITLE_NOTE";
     static constexpr const char* progressFileVariable = "ORVANDEL_PROGRESS_FILE";
+    static constexpr const char* variables[] = {levelFileVariable, levelNameVariable, levelsVariable,
+                                                titleVariable,     titleNoteVariable, progressFileVariable};
 };

@@ -311,10 +311,13 @@ class Playing(Game):
             # level 2 is left out, so the first level from 2 on is 3
             (["--levels", LEFT_OUT, "--from", "2"], LEFT_OUT, LEFT_OUT, "3-", 3),
         ]
+        # What the player's shell has set is not the game's to hear.
+        self.extra_env = {"ORVANDEL_LEVELS": "2", "ORVANDEL_TITLE_NOTE": "from the shell"}
         for args, level_file, name, levels, first in cases:
             with self.subTest(args=args):
                 launcher, folder = self.start(args)
                 self.check_game(folder, level_file, name, levels)
+                self.assertNotIn("ORVANDEL_TITLE_NOTE", self.told)
                 self.assertEqual(self.into_play(folder), ["start %d %s" % (first, key_of(level_file, first))])
                 self.assertEqual(self.quit(launcher), 0)
                 self.assertFalse(os.path.exists(folder))

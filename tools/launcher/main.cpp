@@ -553,6 +553,9 @@ int main(int argc, char** argv)
         return 2;
     }
     Seams::noWindowRecordsOnly = true; // levels are read and built here, never drawn
+    // The game hears only what this run tells it, whatever the player's shell has set.
+    for (const char* name : LaunchSettings::variables)
+        ::unsetenv(name);
     if (o.progress)
         return showProgress(o);
     if (o.random && o.seed.empty())
