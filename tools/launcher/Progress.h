@@ -14,7 +14,7 @@
 // changed since it was last played.
 class Progress {
 public:
-    // file: the level file as read now; what: how the launcher's lines call it ("the campaign").
+    // file: the level file as this start reads it; what: how the launcher's lines call it ("the campaign").
     Progress(const LevelFile& file, const std::string& what);
 
     // Takes what was saved for the file. A place of the first format is carried over once: when
