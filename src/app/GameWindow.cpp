@@ -4,6 +4,7 @@
 #include "app/SwapControl.h"
 #include "app/View.h"
 #include "app/WindowIdentity.h"
+#include "app/WindowTitle.h"
 #include "puzzle/PlayLayout.h"
 
 #include <GL/freeglut.h>
@@ -15,7 +16,8 @@ void open(int& argc, char** argv)
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowSize(playLayout::worldWidth, playLayout::worldHeight);
-    glutCreateWindow("Orvandel");
+    glutCreateWindow(WindowTitle::plain);
+    WindowTitle::windowMade();
     WindowIdentity::apply();
     view.depth = -50;
     GlutCallbacks::registerAll();

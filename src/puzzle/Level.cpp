@@ -3,6 +3,7 @@
 #include "anim/Parallel.h"
 #include "math/GridCell.h"
 #include "puzzle/Footprint.h"
+#include "puzzle/LevelKey.h"
 #include "puzzle/LevelReader.h"
 #include "puzzle/LevelWriter.h"
 #include "puzzle/Matter.h"
@@ -32,13 +33,16 @@ Level::Level(LevelReader& reader, Vec3 mazeSize, Vec3 mazeCentre)
         return;
     // Parsed whole before anything is built, so a level that cannot be played costs nothing.
     std::vector<signed char> kinds(static_cast<std::size_t>(width) * height, maze::closed);
-    if (!readRows(reader, width, height, kinds) || !hasEnds(reader))
+    if (!readRows(reader, width, height, kinds))
+        return;
+    key = LevelKey::of(width, height, kinds);
+    if (!hasEnds(reader))
         return;
     build(width, height, kinds, mazeSize, mazeCentre);
     outcome = Outcome::built;
 }
 
-Level::Outcome Level::skim(LevelReader& reader, int& line)
+Level::Outcome Level::skim(LevelReader& reader, int& line, std::uint64_t& key)
 {
     Level level;
     level.blockNumber = reader.level;
@@ -46,10 +50,14 @@ Level::Outcome Level::skim(LevelReader& reader, int& line)
     int height = 0;
     if (level.readSize(reader, width, height)) {
         std::vector<signed char> kinds(static_cast<std::size_t>(width) * height, maze::closed);
-        if (level.readRows(reader, width, height, kinds) && level.hasEnds(reader))
-            level.outcome = Outcome::built;
+        if (level.readRows(reader, width, height, kinds)) {
+            level.key = LevelKey::of(width, height, kinds);
+            if (level.hasEnds(reader))
+                level.outcome = Outcome::built;
+        }
     }
     line = level.blockLine;
+    key = level.key;
     return level.outcome;
 }
 

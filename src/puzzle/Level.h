@@ -3,6 +3,7 @@
 #include "math/Vec2.h"
 #include "math/Vec3.h"
 
+#include <cstdint>
 #include <vector>
 
 class LevelReader;
@@ -48,9 +49,9 @@ public:
     Outcome outcome = Outcome::broken;
 
     // Reads one block as the constructor does, with the same complaints, and builds nothing: what
-    // the constructor's outcome would be, and the block's line. For a reader that only needs to
-    // know where the playable levels stand.
-    static Outcome skim(LevelReader& reader, int& blockLine);
+    // the constructor's outcome would be, the block's line and its key. For a reader that only
+    // needs to know where the playable levels stand and which they are.
+    static Outcome skim(LevelReader& reader, int& blockLine, std::uint64_t& key);
 
     // Largest number of columns, and of rows, a level file may ask for.
     static constexpr int largestSide = 256;
@@ -59,6 +60,8 @@ public:
     // (levels left out count too), and the line of its columns value.
     int blockNumber = 0;
     int blockLine = 0;
+    // What the level is, whatever its place in the file (LevelKey); 0 until its rows are read.
+    std::uint64_t key = 0;
 
     int columns = 0;
     int rows = 0;

@@ -50,14 +50,17 @@ std::string LevelSet::readText(const char* path, std::string& text, bool& missin
     return "";
 }
 
-LevelSet::LevelSet(const char* path, DiagnosticSink& sink)
+LevelSet::LevelSet(const char* path, DiagnosticSink& sink) : LevelSet(path, path, LevelList(), sink) {}
+
+LevelSet::LevelSet(const char* path, const char* displayName, const LevelList& built, DiagnosticSink& sink)
+    : built_(built)
 {
     std::string text;
     bool missing = false;
     bool notRegular = false;
     const std::string problem = readText(path, text, missing, notRegular);
     std::istringstream in(text);
-    LevelReader reader(in, path, sink);
+    LevelReader reader(in, displayName, sink);
     if (problem.empty())
         read(reader);
     else
@@ -146,13 +149,14 @@ void LevelSet::readLevels(LevelReader& reader)
     long long cells = 0;
     for (int n = 1; n <= count; ++n) {
         reader.level = n;
-        if (skimmed_) {
+        if (skimmed_ || !built_.contains(n)) {
             int line = 0;
-            const Level::Outcome outcome = Level::skim(reader, line);
+            std::uint64_t key = 0;
+            const Level::Outcome outcome = Level::skim(reader, line, key);
             if (outcome == Level::Outcome::broken)
                 return;
-            if (outcome == Level::Outcome::built)
-                skimmed_->push_back({n, line});
+            if (outcome == Level::Outcome::built && skimmed_)
+                skimmed_->push_back({n, line, key});
             continue;
         }
         Level* level = new Level(reader, mazeSize, mazeCentre);

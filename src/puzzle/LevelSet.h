@@ -1,8 +1,10 @@
 #pragma once
 
+#include "base/LevelList.h"
 #include "math/Vec3.h"
 #include "puzzle/ConsoleSink.h"
 
+#include <cstdint>
 #include <istream>
 #include <string>
 #include <vector>
@@ -17,12 +19,19 @@ public:
     // Reads the whole file and builds every level. Mistakes in the file go to sink; the game's
     // default prints them.
     explicit LevelSet(const char* path, DiagnosticSink& sink = ConsoleSink::standardOutput);
+    // The same, with messages calling the file displayName (not kept), and only the blocks in
+    // `built` built: the others are read as the game reads them, with the same complaints, but
+    // cost no cells.
+    LevelSet(const char* path, const char* displayName, const LevelList& built,
+             DiagnosticSink& sink = ConsoleSink::standardOutput);
     // Reads a level file from any stream; displayName is how messages call it (not kept).
     LevelSet(std::istream& in, const char* displayName, DiagnosticSink& sink = ConsoleSink::standardOutput);
-    // Where a playable block stands: its number among the blocks, and the line of its columns value.
+    // Where a playable block stands: its number among the blocks, and the line of its columns
+    // value; and which level it is (LevelKey).
     struct Place {
         int number;
         int line;
+        std::uint64_t key;
     };
     // Reads a level file as the game does, with the same complaints, and builds no level: places
     // gets where each playable block stands, and levels stays empty. The limit on cells, which
@@ -74,4 +83,5 @@ private:
     void readLevels(LevelReader& reader);
 
     std::vector<Place>* skimmed_ = nullptr; // not owned; set while a read builds nothing
+    LevelList built_;                       // the blocks built; the others are read past
 };

@@ -1,8 +1,11 @@
 #include "screens/LiveMode.h"
 
 #include "app/FrameClock.h"
+#include "base/LaunchSettings.h"
+#include "base/PlayRecord.h"
 #include "base/Seams.h"
 #include "app/View.h"
+#include "app/WindowTitle.h"
 #include "puzzle/Level.h"
 #include "puzzle/LevelSet.h"
 #include "puzzle/Matter.h"
@@ -38,23 +41,36 @@ void setColor(Sprite& sprite, const float (&c)[4])
         sprite.color[i] = c[i];
 }
 
-// A launcher that keeps the player's place names a file in ORVANDEL_PROGRESS_FILE; each level the
-// play screen starts is added to it as a line with its number, and "end" when the set is done.
-// Without the variable nothing is written.
-void recordProgress(const LevelSet& set)
+// The first new game of a run may play only some levels and say more in its first title, as the
+// launcher asks (LaunchSettings); later ones play every level.
+bool firstGame = true;
+bool noteDue = false;
+
+void record(PlayRecord::Kind kind, const Level* level)
 {
-    const char* path = std::getenv("ORVANDEL_PROGRESS_FILE");
-    if (!path || !*path)
+    const LaunchSettings& launch = LaunchSettings::fromEnvironment();
+    if (launch.progressFile.empty())
         return;
-    const int fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0600);
-    if (fd < 0)
-        return;
-    // One short write, so a reader sees a whole line or none of it.
-    const std::string line = set.finished() ? "end\n" : std::to_string(set.current()->blockNumber) + "\n";
-    if (::write(fd, line.data(), line.size()) < 0) {
-        // A record that cannot be written costs the launcher the place, never the game its play.
+    PlayRecord line;
+    line.kind = kind;
+    if (level) {
+        line.level = level->blockNumber;
+        line.key = level->key;
     }
-    ::close(fd);
+    line.appendTo(launch.progressFile);
+}
+
+// A level on screen: the launcher is told, and the title says which, when it was asked to.
+void started(const LevelSet& set)
+{
+    if (set.finished()) {
+        record(PlayRecord::Kind::end, nullptr);
+        return;
+    }
+    const Level* level = set.current();
+    record(PlayRecord::Kind::start, level);
+    WindowTitle::show(LaunchSettings::fromEnvironment().playTitle(level->blockNumber, set.blockCount, noteDue));
+    noteDue = false;
 }
 
 } // namespace
@@ -102,12 +118,15 @@ bool LiveMode::enter(State*)
     resetButton.position = Vec3{playLayout::resetButton.x, playLayout::resetButton.y, 0};
 
     stillShown = StillKey(); // a new set may hold a level where the old one had its own
-    levelSet = new LevelSet(levelFile);
+    const LaunchSettings& launch = LaunchSettings::fromEnvironment();
+    levelSet = new LevelSet(launch.levelFile.c_str(), launch.levelName.c_str(), firstGame ? launch.levels : LevelList());
+    noteDue = firstGame;
+    firstGame = false;
     if (levelSet->finished()) {
-        std::printf("%s: no playable level, showing the end screen\n", levelFile);
+        std::printf("%s: no playable level, showing the end screen\n", launch.levelName.c_str());
         std::fflush(stdout);
     } else {
-        recordProgress(*levelSet);
+        started(*levelSet);
     }
     inHand = nullptr;
 
@@ -132,6 +151,7 @@ bool LiveMode::leave(State*)
     for (Sprite* button : shapeButtons)
         delete button;
     shapeButtons.clear();
+    WindowTitle::show(WindowTitle::plain);
     return true;
 }
 
@@ -371,9 +391,10 @@ void LiveMode::mouse(int button, int buttonState, int x, int y)
         inHand = nullptr;
         sounds.play(GameSounds::place);
         if (level->isSolved()) {
+            record(PlayRecord::Kind::solved, level);
             levelSet->advance();
             sounds.play(GameSounds::levelSolved);
-            recordProgress(*levelSet);
+            started(*levelSet);
         }
         if (levelSet->finished())
             switchState(&endState); // runs leave, which deletes the level set: nothing after this

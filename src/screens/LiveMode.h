@@ -39,8 +39,6 @@ public:
     LevelSet* levelSet = nullptr;     // owned; exists while this screen is current
     std::vector<Sprite*> shapeButtons; // owned; entry n - 1 is shape button n
 
-    static constexpr const char* levelFile = "level.txt";
-
     // How the frames were drawn, for the tests: whether the last one went over the still layer,
     // and how many times the layer itself has been drawn.
     bool lastFrameOverStill = false;

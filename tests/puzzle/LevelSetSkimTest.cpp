@@ -14,7 +14,7 @@
 #include <vector>
 
 // A reading that builds nothing says what the game's reading says and finds the blocks it builds,
-// on every fixture, good and bad; only the limit on built cells is the game's alone.
+// with their keys, on every fixture, good and bad; only the limit on built cells is the game's alone.
 namespace {
 
 const std::string fixtures = ORVANDEL_SOURCE_DIR "/tests/puzzle/fixtures";
@@ -36,7 +36,7 @@ std::vector<std::string> fixtureFiles()
 
 struct Reading {
     std::string said;
-    std::vector<std::string> places; // "number@line"
+    std::vector<std::string> places; // "number@line#key"
     int blockCount = 0;
 };
 
@@ -48,7 +48,8 @@ Reading built(const std::string& text)
     const LevelSet set(in, "level.txt", said);
     Reading r{said.text(), {}, set.blockCount};
     for (const Level* level : set.levels)
-        r.places.push_back(std::to_string(level->blockNumber) + "@" + std::to_string(level->blockLine));
+        r.places.push_back(std::to_string(level->blockNumber) + "@" + std::to_string(level->blockLine) + "#" +
+                           std::to_string(level->key));
     return r;
 }
 
@@ -61,7 +62,7 @@ Reading skimmed(const std::string& text)
     EXPECT_EQ(set.count(), 0) << "a skim built a level";
     Reading r{said.text(), {}, set.blockCount};
     for (const LevelSet::Place& p : places)
-        r.places.push_back(std::to_string(p.number) + "@" + std::to_string(p.line));
+        r.places.push_back(std::to_string(p.number) + "@" + std::to_string(p.line) + "#" + std::to_string(p.key));
     return r;
 }
 

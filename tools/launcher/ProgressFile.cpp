@@ -1,7 +1,6 @@
 #include "ProgressFile.h"
 
-#include "Fnv.h"
-
+#include "base/Fnv.h"
 #include "base/RegularFile.h"
 
 #include <fcntl.h>
@@ -42,6 +41,17 @@ bool writeAll(int fd, const std::string& text)
     return true;
 }
 
+// A level number or a format: 1 to 9 digits without a leading zero, so no int can wrap.
+bool isNumber(const std::string& text)
+{
+    return !text.empty() && text.size() <= 9 && text[0] != '0' && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+bool isKey(const std::string& text)
+{
+    return text.size() == 16 && text.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
 } // namespace
 
 ProgressFile::ProgressFile(const std::string& name)
@@ -69,73 +79,89 @@ ProgressFile::ProgressFile(const std::string& name)
     path_ = folder + "/" + file + ".progress";
 }
 
-int ProgressFile::load(const std::string& levelsHash, int blockCount, const std::string& shownName,
-                       std::string& note) const
+ProgressFile::Saved ProgressFile::load(std::string& note) const
 {
     note.clear();
+    const Saved none;
     if (!usable())
-        return 1;
-    RegularFile file(path_.c_str(), 4096);
+        return none;
+    RegularFile file(path_.c_str(), mostBytes);
     std::string text;
     if (file.problem() == RegularFile::Problem::missing)
-        return 1;
+        return none;
     const std::string instead = "; starting at level 1";
+    const std::string damaged = "the saved place " + path_ + " is damaged" + instead;
     if (file.problem() == RegularFile::Problem::tooLarge || (file.readAll(text) && text.empty())) {
-        note = "the saved place " + path_ + " is damaged" + instead;
-        return 1;
+        note = damaged;
+        return none;
     }
     if (file.problem() != RegularFile::Problem::none) {
         note = "cannot read the saved place " + path_ + " (" + file.describe() + ")" + instead;
-        return 1;
+        return none;
     }
 
     std::istringstream in(text);
     std::string line;
     std::getline(in, line);
-    int version = 0;
-    char rest = 0;
-    if (std::sscanf(line.c_str(), "orvandel progress %d%c", &version, &rest) != 1 || version < 1) {
-        note = "the saved place " + path_ + " is damaged" + instead;
-        return 1;
+    static const std::string heading = "orvandel progress ";
+    const std::string number = line.compare(0, heading.size(), heading) == 0 ? line.substr(heading.size()) : "";
+    if (!isNumber(number)) {
+        note = damaged;
+        return none;
     }
+    const int version = std::atoi(number.c_str());
     if (version > format) {
         newer_ = true;
         note = "the saved place " + path_ + " is from a newer Orvandel; starting at level 1 and leaving it as it is";
-        return 1;
+        return none;
     }
-    std::string hash;
-    int next = 0;
+    Saved saved;
+    saved.format = version;
     bool haveFile = false;
-    while (std::getline(in, line)) {
-        if (line.rfind("file ", 0) == 0)
+    bool good = true;
+    while (good && std::getline(in, line)) {
+        const size_t space = line.find(' ');
+        const std::string word = line.substr(0, space);
+        const std::string value = space == std::string::npos ? "" : line.substr(space + 1);
+        if (word == "file" && space != std::string::npos)
             haveFile = true;
-        else if (line.rfind("levels ", 0) == 0)
-            hash = line.substr(7);
-        else if (line.rfind("next ", 0) == 0 && line.size() < 16 &&
-                 line.find_first_not_of("0123456789", 5) == std::string::npos && line.size() > 5)
-            next = std::atoi(line.c_str() + 5);
+        else if (version == 1 && word == "levels")
+            saved.bytes = value;
+        else if (version == 1 && word == "next" && isNumber(value))
+            saved.next = std::atoi(value.c_str());
+        else if (version == 2 && word == "levels" && isKey(value) && saved.levels.empty())
+            saved.levels = value;
+        else if (version == 2 && word == "solved" && isKey(value))
+            saved.solved.insert(value);
+        else if (version == 2 && word == "seen" && isKey(value))
+            saved.seen.insert(value);
+        else if (version == 2 && word == "last" && isKey(value) && saved.last.empty())
+            saved.last = value;
+        else
+            good = version == 1; // the first format's readers passed over other lines
     }
-    if (!haveFile || hash.size() != 16 || next < 1) {
-        note = "the saved place " + path_ + " is damaged" + instead;
-        return 1;
+    if (!good || !haveFile || (version == 1 && (!isKey(saved.bytes) || saved.next < 1)) ||
+        (version == 2 && saved.levels.empty())) {
+        note = damaged;
+        return none;
     }
-    if (hash != levelsHash) {
-        note = shownName + " has changed since your place was saved" + instead;
-        return 1;
-    }
-    if (next > blockCount) {
-        note = "the saved place, level " + std::to_string(next) + ", is past the last level of " + shownName +
-               " (" + std::to_string(blockCount) + ")" + instead;
-        return 1;
-    }
-    return next;
+    return saved;
 }
 
-bool ProgressFile::save(const std::string& file, const std::string& levelsHash, int next, std::string& error) const
+bool ProgressFile::save(const std::string& file, const Saved& place, std::string& error) const
 {
     const std::string folder = path_.substr(0, path_.rfind('/'));
-    const std::string text = "orvandel progress " + std::to_string(format) + "\nfile " + file + "\nlevels " +
-                             levelsHash + "\nnext " + std::to_string(next) + "\n";
+    std::string shown = file;
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20)
+            c = '?'; // the name stays on its one line
+    std::string text = "orvandel progress " + std::to_string(format) + "\nfile " + shown + "\nlevels " + place.levels + "\n";
+    for (const std::string& key : place.solved)
+        text += "solved " + key + "\n";
+    for (const std::string& key : place.seen)
+        text += "seen " + key + "\n";
+    if (!place.last.empty())
+        text += "last " + place.last + "\n";
     std::string temporary = path_ + ".XXXXXX";
     int fd = -1;
     auto fail = [&](int code) {

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -99,6 +100,15 @@ bool ScratchFolder::make(std::string& error)
     std::string name = tmp + "/" + prefix + std::to_string(::getpid()) + "-" + startTime(::getpid()) + ".XXXXXX";
     if (!::mkdtemp(&name[0])) {
         error = "cannot make a scratch folder in " + tmp + " (" + std::strerror(errno) +
+                "); set TMPDIR to a folder you may write in";
+        return false;
+    }
+    // The game's records are all the folder must take; a TMPDIR without room for them would
+    // lose the player's place without a word.
+    struct statvfs room {};
+    if (::statvfs(name.c_str(), &room) == 0 && static_cast<unsigned long long>(room.f_bavail) * room.f_frsize < roomNeeded) {
+        removeTree(name);
+        error = "cannot make a scratch folder in " + tmp + " (" + std::strerror(ENOSPC) +
                 "); set TMPDIR to a folder you may write in";
         return false;
     }

@@ -13,8 +13,10 @@ public:
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 
     // Removes the folders of launchers no longer running, then makes this one's. False with
-    // `error` set to the line to print when TMPDIR cannot hold it.
+    // `error` set to the line to print when TMPDIR cannot hold it, or has less than roomNeeded
+    // free for the game's records and generated levels.
     bool make(std::string& error);
+    static constexpr unsigned long long roomNeeded = 64 * 1024;
     const std::string& path() const { return path_; }
     void remove();
 

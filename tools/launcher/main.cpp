@@ -1,7 +1,15 @@
-#include "GameLines.h"
-#include "LevelSlice.h"
+#include "LevelFile.h"
+#include "Progress.h"
 #include "ProgressFile.h"
 #include "ScratchFolder.h"
+
+#include "base/Fnv.h"
+#include "base/LaunchSettings.h"
+#include "base/PlayRecord.h"
+#include "base/Seams.h"
+#include "puzzle/DiagnosticList.h"
+#include "puzzle/LevelSet.h"
+#include "puzzle/LevelWriter.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -20,15 +28,16 @@
 #include <fstream>
 #include <memory>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 // The launcher's supervisor, run by the orvandel script once the command line is known good:
-//   orvandel-run DATA GAME TOOL [--levels FILE] [--from N] [--new] [--random SEED]
+//   orvandel-run DATA GAME TOOL [--levels FILE] [--from N] [--new] [--random SEED] [--progress]
 // It makes the game's scratch folder, starts the game there (tied to this process, so the game
-// ends when it does, however it ends), keeps the player's place from the levels the game says
-// it starts, and gives the game's complaints the player's file name and numbers.
+// ends when it does, however it ends), tells the game in its environment which file to read, by
+// which name, which levels to play and what to put in its title (LaunchSettings), and keeps the
+// player's place from the levels the game says it solves (PlayRecord). With --progress it only
+// says which levels are solved.
 namespace {
 
 const char* const me = "orvandel";
@@ -40,7 +49,39 @@ struct Options {
     bool fresh = false;
     bool random = false;
     std::string seed;
+    bool progress = false;
 };
+
+// The level file played, as the launcher finds it and names it.
+struct Subject {
+    std::string source; // the file, as a full path
+    std::string read;   // the path the launcher reads it by
+    std::string shown;  // how the game's lines call it: level.txt for the campaign
+    std::string what;   // how the launcher's lines call it
+    std::string title;  // the game's title before the level
+    std::string place;  // the name of its saved place
+};
+
+Subject subjectOf(const Options& o)
+{
+    Subject s;
+    char real[PATH_MAX];
+    if (o.levels.empty()) {
+        s.read = o.data + "/level.txt";
+        s.source = ::realpath(s.read.c_str(), real) ? real : s.read;
+        s.shown = "level.txt";
+        s.what = "the campaign";
+        s.title = "Orvandel";
+        s.place = "campaign";
+    } else {
+        s.read = o.levels;
+        s.source = ::realpath(o.levels.c_str(), real) ? real : o.levels;
+        s.shown = s.what = o.levels;
+        s.title = std::string("Orvandel - ") + (o.levels.substr(o.levels.rfind('/') + 1));
+        s.place = s.source;
+    }
+    return s;
+}
 
 void say(FILE* to, const std::string& line)
 {
@@ -148,70 +189,115 @@ bool generate(const Options& o, const std::string& folder, std::string& error)
     }
     if (devNull >= 0)
         ::close(devNull);
-    std::string header, blocks;
+    // Each file is read with the game's reader and its levels written again under one header.
+    std::string blocks;
     int count = 0;
+    Vec3 centre, size;
     for (size_t i = 0; i < makers.size(); ++i) {
         int status = 0;
         while (::waitpid(makers[i], &status, 0) < 0 && errno == EINTR) {
         }
         const std::string path = folder + "/random-" + std::to_string(i + 1) + ".txt";
-        std::ifstream in(path, std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        DiagnosticList quiet;
+        const LevelSet made(path.c_str(), quiet);
         ::unlink(path.c_str());
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || text.empty())
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || made.count() < 1)
             continue;
-        // Each file is a header and its levels; the blocks follow its level count.
-        std::istringstream stream(text);
-        LevelSlice::HeaderCount made;
-        if (!LevelSlice::headerCount(stream, path.c_str(), made) || made.value < 1)
-            continue;
-        if (header.empty())
-            header = text.substr(0, static_cast<size_t>(made.from));
-        blocks += text.substr(static_cast<size_t>(made.to));
-        count += made.value;
+        if (count == 0) {
+            centre = made.mazeCentre;
+            size = made.mazeSize;
+        }
+        for (const Level* level : made.levels)
+            blocks += LevelWriter::block(*level);
+        count += made.count();
     }
     if (count == 0) {
         error = "the level tool made no levels (" + o.tool + " generate)";
         return false;
     }
-    return writeFile(folder + "/level.txt", header + std::to_string(count) + blocks, error);
+    return writeFile(folder + "/level.txt", LevelWriter::header(centre, size, count) + blocks, error);
+}
+
+// The player's file and place, as --progress tells them: which levels are solved, which not, and
+// where the next start goes.
+int showProgress(const Options& o)
+{
+    const Subject s = subjectOf(o);
+    const LevelFile file(s.read);
+    if (!file.readable() || file.playable().empty()) {
+        for (const std::string& line : file.complaints())
+            say(stderr, line);
+        say(stderr, s.shown + " has no playable level; orvandel-levels check " + s.shown + " says why");
+        return 1;
+    }
+    const ProgressFile place(s.place);
+    if (!place.usable()) {
+        say(stderr, place.why() + "; no place is kept");
+        return 1;
+    }
+    Progress progress(file, s.what);
+    std::string note;
+    const ProgressFile::Saved saved = place.load(note);
+    if (!note.empty())
+        say(stderr, note);
+    note = progress.take(saved);
+    if (!note.empty())
+        say(stderr, note);
+    auto runs = [](const std::vector<int>& levels) {
+        std::string text = LevelList::of(levels).text();
+        for (size_t at = 0; (at = text.find(',', at)) != std::string::npos; at += 2)
+            text.replace(at, 1, ", ");
+        return levels.empty() ? std::string("none") : text;
+    };
+    std::printf("%s, %s\n", s.what.c_str(), s.source.c_str());
+    if (!progress.change().empty())
+        std::printf("%s\n", progress.change().c_str());
+    std::printf("solved %d of %d: %s\n", progress.solvedCount(), progress.levelCount(), runs(progress.numbers(true)).c_str());
+    std::printf("not yet solved: %s\n", runs(progress.numbers(false)).c_str());
+    std::printf("the next start plays level %d\n", file.playableFrom(progress.toPlay().first()));
+    std::printf("kept in %s\n", place.path().c_str());
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
 }
 
 // The run: the game in its folder, its console passed on line by line, its records of the levels
 // it starts turned into the player's place.
 class Run {
 public:
-    Run(const Options& o, ScratchFolder& folder) : o_(o), folder_(folder), lines_("level.txt", 0) {}
+    Run(const Options& o, ScratchFolder& folder) : o_(o), folder_(folder) {}
     int start();
 
 private:
     int prepare();
+    // The campaign or the player's file: where to start, what the game is told, the place kept.
+    int preparePlace(const Subject& s);
+    void tell(const char* variable, const std::string& value);
     int watch(pid_t game, int output);
     void readRecords();
     void record(const std::string& line);
-    void save(int next);
+    void save();
     void end(pid_t game, int sig);
 
     const Options& o_;
     ScratchFolder& folder_;
-    GameLines lines_;
-    std::string source_;   // the level file, as a full path
-    std::string shown_;    // how the game's lines call it: level.txt for the campaign
-    std::string what_;     // how the launcher's lines call it
-    std::string hash_;
-    std::unique_ptr<ProgressFile> place_; // null when the place is not kept
-    bool keeping_ = false;
-    int offset_ = 0;       // the game's level n is the file's n + offset_ while the slice is played
-    bool sliced_ = false;
-    bool swapped_ = false;
+    std::vector<std::string> env_; // the game's settings, NAME=value
+    std::string source_;           // the level file, as a full path
+    std::unique_ptr<ProgressFile> place_;
+    std::unique_ptr<Progress> progress_; // null when the place is not kept
+    bool saved_ = false;                 // the place has been written since the game started
     std::string recordPath_;
     off_t recordRead_ = 0;
     std::string partial_;
 };
 
+void Run::tell(const char* variable, const std::string& value)
+{
+    env_.push_back(std::string(variable) + "=" + value);
+}
+
 int Run::prepare()
 {
     const std::string work = folder_.path();
+    recordPath_ = work + "/progress";
     if (o_.random) {
         std::string error;
         say(stdout, "random puzzles from seed " + o_.seed + "; orvandel --random --seed " + o_.seed +
@@ -220,84 +306,100 @@ int Run::prepare()
             say(stderr, error);
             return 1;
         }
-        source_ = work + "/level.txt";
-        // The levels the game starts are followed as ever; only no place is kept.
-        recordPath_ = work + "/progress";
-    } else {
-        if (o_.levels.empty()) {
-            char real[PATH_MAX];
-            source_ = ::realpath((o_.data + "/level.txt").c_str(), real) ? real : o_.data + "/level.txt";
-            shown_ = "level.txt";
-            what_ = "the campaign";
-        } else {
-            char real[PATH_MAX];
-            source_ = ::realpath(o_.levels.c_str(), real) ? real : o_.levels;
-            shown_ = o_.levels;
-            what_ = o_.levels;
-        }
-        lines_ = GameLines(shown_, 0);
-        const LevelSlice file(o_.levels.empty() ? source_ : o_.levels);
-        // More digits than any level count has are past the last level.
-        const int from = o_.from.empty() ? 0 : o_.from.size() > 9 ? INT_MAX : std::atoi(o_.from.c_str());
-        if (from > 0 && (!file.readable() || file.blockCount() < 1)) {
-            const std::vector<std::string> lines = file.complaints();
-            for (const std::string& line : lines)
-                say(stderr, line);
-            if (lines.empty())
-                say(stderr, shown_ + " holds no levels: its level count is 0");
-            return 1;
-        }
-        if (from > file.blockCount()) {
-            say(stderr, shown_ + " has levels 1 to " + std::to_string(file.blockCount()) + ", not " + o_.from);
-            return 2;
-        }
-        hash_ = file.hash();
-        place_ = std::make_unique<ProgressFile>(o_.levels.empty() ? "campaign" : source_);
-        keeping_ = true;
-        if (!place_->usable()) {
-            say(stderr, place_->why() + "; playing without keeping your place");
-            keeping_ = false;
-        }
-        int first = from > 0 ? from : 1;
-        if (from == 0 && !o_.fresh && keeping_ && file.readable()) {
-            std::string note;
-            first = place_->load(hash_, file.blockCount(), what_, note);
-            if (!note.empty())
-                say(stderr, note);
-            keeping_ = place_->keep();
-            if (first > 1)
-                say(stdout, "level " + std::to_string(first) + " of " + what_ +
-                                ", where you left off; orvandel --new starts over");
-        }
-        const int block = first > 1 ? file.playableFrom(first) : 1;
-        if (block == 0) {
-            for (const std::string& line : file.complaints())
-                say(stderr, line);
-            say(stderr, shown_ + " has no playable level from level " + std::to_string(first) +
-                            " on; orvandel-levels check " + shown_ + " says why");
-            return 1;
-        }
-        if (block > 1) {
-            std::string error;
-            if (!file.writeFrom(block, work + "/level.txt", error)) {
-                say(stderr, error);
-                return 1;
-            }
-            sliced_ = true;
-            offset_ = block - 1;
-            lines_ = GameLines(shown_, offset_);
-        } else if (::symlink(source_.c_str(), (work + "/level.txt").c_str()) != 0) {
-            // Linked, so the game reads the file afresh at each new game and edits show.
-            say(stderr, "cannot link the level file into " + work + " (" + std::strerror(errno) + ")");
-            return 1;
-        }
-        recordPath_ = work + "/progress";
+        // The game reads the made file as its own level.txt; the levels it plays are followed as
+        // ever, only no place is kept.
+        tell(LaunchSettings::titleVariable, "Orvandel - random puzzles, seed " + o_.seed);
+    } else if (const int status = preparePlace(subjectOf(o_))) {
+        return status;
     }
+    tell(LaunchSettings::progressFileVariable, recordPath_);
     if (::symlink((o_.data + "/img").c_str(), (work + "/img").c_str()) != 0 ||
         ::symlink((o_.data + "/sounds").c_str(), (work + "/sounds").c_str()) != 0) {
         say(stderr, "cannot link the game's pictures and sounds into " + work + " (" + std::strerror(errno) + ")");
         return 1;
     }
+    return 0;
+}
+
+int Run::preparePlace(const Subject& s)
+{
+    source_ = s.source;
+    const LevelFile file(s.read);
+    // More digits than any level count has are past the last level.
+    const int from = o_.from.empty() ? 0 : o_.from.size() > 9 ? INT_MAX : std::atoi(o_.from.c_str());
+    if (from > 0 && (!file.readable() || file.blockCount() < 1)) {
+        const std::vector<std::string> lines = file.complaints();
+        for (const std::string& line : lines)
+            say(stderr, line);
+        if (lines.empty())
+            say(stderr, s.shown + " holds no levels: its level count is 0");
+        return 1;
+    }
+    if (from > file.blockCount()) {
+        say(stderr, s.shown + " has levels 1 to " + std::to_string(file.blockCount()) + ", not " + o_.from);
+        return 2;
+    }
+
+    // A file the launcher cannot read is the game's to complain about; its place is left alone.
+    place_ = std::make_unique<ProgressFile>(s.place);
+    if (!place_->usable())
+        say(stderr, place_->why() + "; playing without keeping your place");
+    else if (file.readable())
+        progress_ = std::make_unique<Progress>(file, s.what);
+    if (progress_) {
+        std::string note;
+        const ProgressFile::Saved saved = place_->load(note);
+        if (!note.empty())
+            say(stderr, note);
+        if (!place_->keep())
+            progress_.reset();
+        else if (!(note = progress_->take(saved)).empty())
+            say(stderr, note);
+        if (progress_ && o_.fresh)
+            progress_->startOver();
+    }
+
+    LevelList levels;
+    std::string titleNote;
+    if (from > 0) {
+        const int block = file.playableFrom(from);
+        if (block == 0) {
+            for (const std::string& line : file.complaints())
+                say(stderr, line);
+            say(stderr, s.shown + " has no playable level from level " + std::to_string(from) +
+                            " on; orvandel-levels check " + s.shown + " says why");
+            return 1;
+        }
+        if (block > 1)
+            levels = LevelList::from(block);
+    } else if (progress_ && !o_.fresh) {
+        levels = progress_->toPlay();
+        // A list as long as no environment takes gives way to its first level and all after it.
+        if (levels.text().size() > 64 * 1024)
+            levels = LevelList::from(levels.first());
+        if (!progress_->change().empty()) {
+            say(stdout, progress_->change());
+            titleNote = progress_->changeInShort();
+        }
+        if (levels.first() > 1) {
+            say(stdout, "level " + std::to_string(levels.first()) + " of " + s.what +
+                            ", where you left off; orvandel --new starts over");
+            if (titleNote.empty())
+                titleNote = "where you left off";
+        } else if (progress_->everySolved()) {
+            say(stdout, "every level of " + s.what + " is solved; playing it again from level 1");
+            if (titleNote.empty())
+                titleNote = "every level solved";
+        }
+    }
+
+    tell(LaunchSettings::levelFileVariable, source_);
+    tell(LaunchSettings::levelNameVariable, s.shown);
+    if (!levels.text().empty())
+        tell(LaunchSettings::levelsVariable, levels.text());
+    tell(LaunchSettings::titleVariable, s.title);
+    if (!titleNote.empty())
+        tell(LaunchSettings::titleNoteVariable, titleNote);
     return 0;
 }
 
@@ -313,14 +415,9 @@ int Run::start()
         say(stderr, std::string("cannot start the game (") + std::strerror(errno) + ")");
         return 1;
     }
-    std::vector<std::string> env;
-    if (!recordPath_.empty())
-        env.push_back("ORVANDEL_PROGRESS_FILE=" + recordPath_);
-    const pid_t game = startTied({o_.game}, folder_.path(), out[1], env);
+    const pid_t game = startTied({o_.game}, folder_.path(), out[1], env_);
     ::close(out[1]);
-    const int status = watch(game, out[0]);
-    place_.reset();
-    return status;
+    return watch(game, out[0]);
 }
 
 int Run::watch(pid_t game, int output)
@@ -344,13 +441,13 @@ int Run::watch(pid_t game, int output)
             else if (got == 0 || errno != EINTR)
                 open = false;
             for (size_t nl; (nl = pending.find('\n')) != std::string::npos; pending.erase(0, nl + 1))
-                std::printf("%s\n", lines_.rewrite(pending.substr(0, nl)).c_str());
+                std::printf("%s\n", pending.substr(0, nl).c_str());
             std::fflush(stdout);
         }
         int status = 0;
         if (!open && ::waitpid(game, &status, WNOHANG) == game) {
             if (!pending.empty())
-                std::printf("%s", lines_.rewrite(pending).c_str());
+                std::printf("%s", pending.c_str());
             std::fflush(stdout);
             readRecords();
             ::close(output);
@@ -379,33 +476,27 @@ void Run::readRecords()
 
 void Run::record(const std::string& line)
 {
-    if (line == "end") {
-        // Every level solved: the next start is level 1, and the game's next new game reads the
-        // file itself, numbered as the file is.
-        offset_ = 0;
-        lines_.sliceDone();
-        save(1);
-    } else if (!line.empty() && line.size() < 10 && line.find_first_not_of("0123456789") == std::string::npos) {
-        save(std::atoi(line.c_str()) + offset_);
-    }
-    if (sliced_ && !swapped_) {
-        // The game has read the slice; from its next new game on it reads the file afresh.
-        swapped_ = true;
-        const std::string link = folder_.path() + "/level.txt.new";
-        if (::symlink(source_.c_str(), link.c_str()) != 0 ||
-            ::rename(link.c_str(), (folder_.path() + "/level.txt").c_str()) != 0)
-            ::unlink(link.c_str());
-    }
+    PlayRecord said;
+    if (!progress_ || !PlayRecord::parse(line, said))
+        return;
+    if (said.kind == PlayRecord::Kind::solved)
+        progress_->solve(fnvDigits(said.key));
+    else if (said.kind == PlayRecord::Kind::end)
+        progress_->finish();
+    else if (saved_)
+        return;
+    // The place is written when play starts, so what the start found (a change told, a place of
+    // the first format carried over, --new) is kept, and after each level solved.
+    save();
 }
 
-void Run::save(int next)
+void Run::save()
 {
-    if (!keeping_ || !place_)
-        return;
+    saved_ = true;
     std::string error;
-    if (!place_->save(source_, hash_, next, error)) {
+    if (!place_->save(source_, progress_->toSave(), error)) {
         say(stderr, error + "; playing on without keeping it");
-        keeping_ = false;
+        progress_.reset();
     }
 }
 
@@ -444,7 +535,9 @@ bool parse(int argc, char** argv, Options& o)
         else if (a == "--random" && hasValue) {
             o.random = true;
             o.seed = argv[++i];
-        } else
+        } else if (a == "--progress")
+            o.progress = true;
+        else
             return false;
     }
     return true;
@@ -456,9 +549,15 @@ int main(int argc, char** argv)
 {
     Options o;
     if (!parse(argc, argv, o)) {
-        std::fprintf(stderr, "usage: orvandel-run DATA GAME TOOL [--levels FILE] [--from N] [--new] [--random SEED]\n");
+        std::fprintf(stderr, "usage: orvandel-run DATA GAME TOOL [--levels FILE] [--from N] [--new] [--random SEED] [--progress]\n");
         return 2;
     }
+    Seams::noWindowRecordsOnly = true; // levels are read and built here, never drawn
+    // The game hears only what this run tells it, whatever the player's shell has set.
+    for (const char* name : LaunchSettings::variables)
+        ::unsetenv(name);
+    if (o.progress)
+        return showProgress(o);
     if (o.random && o.seed.empty())
         o.seed = std::to_string(std::random_device()() % 1000000000u);
     catchSignals();

@@ -4,7 +4,8 @@
 #include <cstdio>
 #include <string>
 
-// FNV-1a over bytes, written as 16 hex digits: how the launcher tells one file or name from another.
+// FNV-1a over bytes, written as 16 hex digits: how a level, a level file or a file name is told from
+// another, by the game and the launcher alike. Saved places hold these digits, so they must not change.
 constexpr std::uint64_t fnvStart = 14695981039346656037ull;
 
 inline void fnvAdd(std::uint64_t& h, const char* bytes, size_t count)
