@@ -213,6 +213,25 @@ unsigned mostScans(unsigned width, unsigned height)
     return static_cast<unsigned>(std::min<unsigned long long>(maxScans, budget / (1ULL * width * height)));
 }
 
+// A segment of Huffman tables: each a class and slot, sixteen counts of codes by length and the
+// codes' values. libjpeg refuses a table of more than 256 codes or one that runs past its segment,
+// and stb_image, which decodes the browser's pictures, writes past its tables on the first.
+bool saneHuffmanTables(const unsigned char* b, size_t size)
+{
+    size_t at = 0;
+    while (at < size) {
+        if (size - at < 17 || (b[at] >> 4) > 1 || (b[at] & 15) > 3)
+            return false;
+        size_t codes = 0;
+        for (int i = 1; i <= 16; ++i)
+            codes += b[at + i];
+        if (codes > 256 || codes > size - at - 17)
+            return false;
+        at += 17 + codes;
+    }
+    return true;
+}
+
 // Walks the file marker by marker, over each scan's coded data, to the end-of-image marker: every
 // segment must fit, the frame must come before the first scan with a sane size, and the scans
 // are counted.
@@ -252,6 +271,8 @@ bool wholeJpeg(const unsigned char* b, size_t size, std::string& why)
                 return false;
             }
         }
+        if (marker == 0xC4 && !saneHuffmanTables(&b[at + 4], length - 2))
+            return false;
         at += 2 + length;
         if (marker != 0xDA)
             continue;

@@ -331,6 +331,45 @@ TEST(ImageCheckTest, JpegScansAreCountedBeforeDecoding)
     }
 }
 
+// A table of Huffman codes beside the file's own, before its frame: libjpeg refuses one of more
+// than 256 codes, one that runs past its segment and a class or slot past the format's, and
+// stb_image wrote past its tables on the first.
+TEST(ImageCheckTest, HuffmanTablesTheDecodersRefuseAreRefusedBeforeDecoding)
+{
+    const std::string jpg = bytesOf(fixture("quadrants.jpg"));
+    const size_t frame = jpg.find("\xFF\xC0");
+    ASSERT_NE(frame, std::string::npos);
+    // One table in slot `slot` of class `type`, with `codes` codes of 8 bits and `extra` of 9;
+    // `cut` bytes fewer than its segment's length says.
+    auto withTable = [&](int type, int slot, int codes, int extra, int cut = 0) {
+        std::string table(1, static_cast<char>(type << 4 | slot));
+        for (int length = 1; length <= 16; ++length)
+            table += static_cast<char>(length == 8 ? codes : length == 9 ? extra : 0);
+        table += std::string(static_cast<size_t>(codes + extra), '\x01');
+        const std::string segment = "\xFF\xC4" + bigEndian(static_cast<uint32_t>(table.size() + 2 + cut), 2) + table;
+        return jpg.substr(0, frame) + segment + jpg.substr(frame);
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        Kind kind;
+    };
+    const Case cases[] = {
+        {"255 codes", withTable(0, 3, 255, 0), Kind::Jpeg},
+        {"256 codes", withTable(1, 3, 255, 1), Kind::Jpeg},
+        {"257 codes", withTable(0, 3, 255, 2), Kind::Unusable},
+        {"510 codes", withTable(0, 3, 255, 255), Kind::Unusable},
+        {"codes past the segment", withTable(0, 3, 20, 0, -3), Kind::Unusable},
+        {"a class past AC", withTable(2, 0, 20, 0), Kind::Unusable},
+        {"a slot past the fourth", withTable(0, 4, 20, 0), Kind::Unusable},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        EXPECT_EQ(ImageCheck::inspectBytes(c.bytes, why), c.kind) << c.name;
+        EXPECT_EQ(why, "") << c.name;
+    }
+}
+
 TEST(ImageCheckTest, SpecialFilesAreRefusedWithoutWaiting)
 {
     GameSession::ScratchDir dir;
