@@ -1,12 +1,11 @@
 #include "render/StbImage.h"
 
 #include "common/ScratchDir.h"
+#include "render/support/PngBytes.h"
 
 #include <gtest/gtest.h>
 
 #include <IL/il.h>
-
-#include <zlib.h>
 
 #include <dirent.h>
 
@@ -85,28 +84,10 @@ TEST(StbImageTest, TheGamesPicturesDecodeAsDevilDecodesThem)
     }
 }
 
-std::string bigEndian(uint32_t v)
-{
-    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
-}
-
-std::string chunk(const std::string& type, const std::string& data)
-{
-    const std::string named = type + data;
-    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(named.data()), static_cast<uInt>(named.size()));
-    return bigEndian(static_cast<uint32_t>(data.size())) + named + bigEndian(static_cast<uint32_t>(crc));
-}
-
 // A 16 x 16 grey picture whose pixel data holds its rows and `more` bytes after them.
 std::string longStreamPng(size_t more)
 {
-    const std::string raw(16 * 17 + more, '\0');
-    uLongf size = compressBound(raw.size());
-    std::string data(size, '\0');
-    compress2(reinterpret_cast<Bytef*>(&data[0]), &size, reinterpret_cast<const Bytef*>(raw.data()), raw.size(), 9);
-    data.resize(size);
-    const std::string header = bigEndian(16) + bigEndian(16) + std::string("\x08\x00\x00\x00\x00", 5);
-    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", data) + chunk("IEND", "");
+    return pngbytes::png(16, 16, 8, 0, "", std::string(16 * 17 + more, '\0'));
 }
 
 // What stb_image may allocate for a picture follows from its size: one whose pixel data inflates

@@ -1,5 +1,7 @@
 #include "render/ZlibStream.h"
 
+#include "render/support/PngBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <zlib.h>
@@ -12,14 +14,7 @@
 // come from the format and not from either reader.
 namespace {
 
-std::string deflated(const std::string& raw, int level = 9)
-{
-    uLongf size = compressBound(raw.size());
-    std::string out(size, '\0');
-    compress2(reinterpret_cast<Bytef*>(&out[0]), &size, reinterpret_cast<const Bytef*>(raw.data()), raw.size(), level);
-    out.resize(size);
-    return out;
-}
+using pngbytes::deflated;
 
 std::string noise(size_t count, unsigned seed)
 {
