@@ -108,12 +108,14 @@ class Browser:
                 self.quit()
                 raise WebDriverError("chromedriver did not start")
             time.sleep(0.1)
-        # The closed network refuses Chromium's own connections: none are made. Chromium will not
-        # start as root without --no-sandbox, which a player never needs.
+        # The closed network refuses Chromium's own connections: none are made. Sound waits for the
+        # page's first click or key, as in a browser a player starts. WebGL is drawn in software,
+        # which Chromium asks to be let do; a container's small /dev/shm is not used. Chromium will
+        # not start as root without --no-sandbox, which a player never needs.
         args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync", "--user-data-dir=" + os.path.join(self.profile, "profile"),
                 "--window-size=%d,%d" % (width, height), "--autoplay-policy=document-user-activation-required",
-                "--enable-unsafe-swiftshader"] + list(extra_args)
+                "--enable-unsafe-swiftshader", "--disable-dev-shm-usage"] + list(extra_args)
         if hasattr(os, "geteuid") and os.geteuid() == 0:
             args.append("--no-sandbox")
         capabilities = {"browserName": "chrome", "goog:chromeOptions": {"binary": chromium_path(), "args": args},
