@@ -152,6 +152,10 @@ var Module = (function () {
       prepared = true;
       starting.hidden = true;
       module.callMain([]);
+      if (!module.ctx) {
+        stop('Orvandel draws with WebGL, which this browser does not give the page.');
+        return;
+      }
       // The game opens its window at 800 x 600; the page gives it the room there is.
       fit();
     },

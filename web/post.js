@@ -19,3 +19,23 @@ GLUT.onMousemove = function(event) {
   GLUT.saveModifiers(event);
   getWasmTableEntry(callback)(Browser.mouseX, Browser.mouseY);
 };
+
+// The desktop's window hears a release only of a press made in it: a click on the page's own
+// buttons or text is not a click in the game.
+var glutButtonDown = GLUT.onMouseButtonDown;
+var glutButtonUp = GLUT.onMouseButtonUp;
+var pressedOnPicture = 0;
+GLUT.onMouseButtonDown = function(event) {
+  if (event.target == Module['canvas'])
+    pressedOnPicture |= 1 << event['button'];
+  glutButtonDown(event);
+};
+GLUT.onMouseButtonUp = function(event) {
+  var button = 1 << event['button'];
+  if (pressedOnPicture & button) {
+    pressedOnPicture &= ~button;
+    glutButtonUp(event);
+  } else {
+    GLUT.buttons &= ~button;
+  }
+};

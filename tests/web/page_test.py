@@ -213,6 +213,15 @@ class WindowTest(PageTest):
                 side.carry(400, 250)
             PlayTest.compare_until_alike(self, page, desktop, "the shape in hand over the maze", masked=True)
 
+    def test_a_click_on_the_page_beside_the_picture_is_not_a_click_in_the_game(self):
+        page = self.open()
+        self.browser.run("var r = document.getElementById('controls').getBoundingClientRect();"
+                         "window.beside = [r.left + 5, r.top + r.height / 2]")
+        self.browser.click(*self.browser.run("return window.beside"))
+        page.click(400, 300)
+        page.wait_for_line("Loaded texture ./img/instructions.jpg")
+        self.assertNotIn("Loaded texture ./img/shape7.png", page.lines(), "the click beside the picture went to the game")
+
     def test_escape_leaves_the_game_playing(self):
         page = self.open()
         page.key("\ue00c")  # WebDriver's Escape
