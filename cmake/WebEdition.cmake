@@ -70,8 +70,9 @@ target_link_libraries(orvandel_core PUBLIC orvandel_graphics orvandel_rules)
 # grows, the page's script given the file system and the calls it makes.
 set(ORVANDEL_PAGE ${CMAKE_BINARY_DIR}/page)
 add_executable(orvandel ${CMAKE_SOURCE_DIR}/src/main.cpp ${CMAKE_SOURCE_DIR}/web/PageSession.cpp
-  ${CMAKE_SOURCE_DIR}/web/PageCalls.cpp ${CMAKE_SOURCE_DIR}/tools/launcher/LevelSlice.cpp
-  ${CMAKE_SOURCE_DIR}/tools/launcher/GameLines.cpp)
+  ${CMAKE_SOURCE_DIR}/web/PageCalls.cpp ${CMAKE_SOURCE_DIR}/tools/launcher/Place.cpp
+  ${CMAKE_SOURCE_DIR}/tools/launcher/LevelFile.cpp ${CMAKE_SOURCE_DIR}/tools/launcher/Progress.cpp
+  ${CMAKE_SOURCE_DIR}/tools/launcher/ProgressFile.cpp)
 target_include_directories(orvandel PRIVATE ${CMAKE_SOURCE_DIR}/tools/launcher)
 target_link_libraries(orvandel PRIVATE orvandel_core)
 file(GLOB_RECURSE ORVANDEL_DATA_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)

@@ -4,12 +4,9 @@
 
 #include <emscripten.h>
 
-#include <string>
-
 namespace {
 
 PageSession* session = nullptr; // made once, kept for the page's life
-std::string rewritten;          // the last line rewritten, until the next
 
 // The game's working folder, made before any of the game's globals, which load its sounds from
 // it, as the desktop game starts in its data folder.
@@ -20,27 +17,21 @@ struct GameFolder {
 
 } // namespace
 
-// Lays out the game's folder for the level file at source and goes into it; 1 when the game may
-// start. Called once, after the runtime is up and before main.
-extern "C" EMSCRIPTEN_KEEPALIVE int orvandelPagePrepare(const char* source, const char* shown, const char* storageKey,
-                                                         int from)
+// Chooses what the game plays of the level file at source (from level `from` on, or where the
+// player left off unless fresh) and tells the game; 1 when it may start. Called once, after the
+// runtime is up and before main.
+extern "C" EMSCRIPTEN_KEEPALIVE int orvandelPagePrepare(const char* source, const char* shown, int from, int fresh,
+                                                         const char* fromText, const char* progressFile)
 {
     if (session)
         return 0;
-    session = new PageSession(source, shown, storageKey, from);
-    return session->prepare() ? session->first() : 0;
+    session = new PageSession(source, shown);
+    return session->prepare(from, fromText, fresh != 0, progressFile) ? 1 : 0;
 }
 
-// A line the game wrote to its record of the levels it starts, without its line feed; the level
-// it started in the file's numbers, or 0 after the last.
+// A line the game wrote to its records, without its line feed; the level it started in the
+// file's numbers, or 0 for any other line.
 extern "C" EMSCRIPTEN_KEEPALIVE int orvandelPageRecord(const char* line)
 {
     return session ? session->record(line) : 0;
-}
-
-// A line of the game's output as the player reads it; valid until the next call.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* orvandelPageLine(const char* line)
-{
-    rewritten = session ? session->rewrite(line) : std::string(line);
-    return rewritten.c_str();
 }

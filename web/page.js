@@ -1,7 +1,8 @@
 // The page around the game: it sizes the picture, takes the player's choices from the address
-// (?from=N starts at level N, ?levels=URL plays another level file), hands the level file and the
-// place kept in the browser's storage to the game's session (PageSession.cpp), and shows the game's
-// lines about the level file under the picture, as the desktop game prints them.
+// (?from=N starts at level N, ?levels=URL plays another level file, ?new starts over), hands the
+// level file and the place kept in the browser's storage to the game's session (PageSession.cpp),
+// and shows the game's lines about the level file under the picture, as the desktop game prints
+// them.
 'use strict';
 
 var Module = (function () {
@@ -15,10 +16,24 @@ var Module = (function () {
   var query = new URLSearchParams(window.location.search);
   var levels = query.get('levels');
   var shown = levels === null ? 'level.txt' : levels;
-  var storageKey = 'orvandel:' + (levels === null ? 'campaign' : 'levels:' + new URL(levels, window.location.href).href);
+  // A level file from an address lies in the page's file system under a name made of the whole
+  // address, which also names the place kept for it.
+  var source = levels === null ? '/data/level.txt'
+    : '/levels/' + encodeURIComponent(new URL(levels, window.location.href).href);
+  var fresh = query.has('new');
+  if (fresh) {
+    // Once: a reload goes on from where this start leaves the player.
+    query.delete('new');
+    var search = query.toString();
+    window.history.replaceState(null, '', window.location.pathname + (search ? '?' + search : ''));
+  }
+  // The places the session keeps, as files of the page's file system under HOME, each kept in
+  // the browser's storage under its name.
+  var home = '/home/player';
+  var places = home + '/.local/state/orvandel';
+  var storagePrefix = 'orvandel:place:';
   // The game's own limit on a level file; a larger one is cut here, and the game says so.
   var mostLevelBytes = 16 * 1024 * 1024;
-  var prepared = false;
   var stopped = false;
 
   // Every line the game has printed, as the player's terminal would hold them.
@@ -39,8 +54,7 @@ var Module = (function () {
   // The session's own lines, as the launcher says them: where play starts, or why it cannot.
   var sessionLines = [];
 
-  function said(text) {
-    var line = prepared ? module.ccall('orvandelPageLine', 'string', ['string'], [text]) : text;
+  function said(line) {
     lines.push(line);
     if (line.indexOf(shown + ':') === 0)
       problem(line);
@@ -88,7 +102,46 @@ var Module = (function () {
       var line = new TextDecoder().decode(new Uint8Array(pending));
       pending = [];
       var level = module.ccall('orvandelPageRecord', 'number', ['string'], [line]);
-      place.textContent = level > 0 ? 'Level ' + level + (levels === null ? '' : ' of ' + shown) : 'All levels solved';
+      if (level > 0)
+        place.textContent = 'Level ' + level + (levels === null ? '' : ' of ' + shown);
+      else if (line === 'end')
+        place.textContent = 'All levels solved';
+      keepPlaces(fs);
+    });
+  }
+
+  function storage() {
+    try {
+      return window.localStorage;
+    } catch (e) {
+      return null; // a browser that keeps storage closed to the page: no place is kept
+    }
+  }
+
+  // The kept places into the page's file system, before the session reads them.
+  function bringPlaces(fs) {
+    fs.mkdirTree(places);
+    var kept = storage();
+    for (var i = 0; kept && i < kept.length; ++i) {
+      var key = kept.key(i);
+      if (key.indexOf(storagePrefix) === 0)
+        fs.writeFile(places + '/' + key.substring(storagePrefix.length), kept.getItem(key));
+    }
+  }
+
+  // And back, after the session may have written one.
+  function keepPlaces(fs) {
+    var kept = storage();
+    if (!kept)
+      return;
+    fs.readdir(places).forEach(function (name) {
+      if (name.slice(-'.progress'.length) !== '.progress')
+        return;
+      try {
+        kept.setItem(storagePrefix + name, fs.readFile(places + '/' + name, {encoding: 'utf8'}));
+      } catch (e) {
+        console.warn('orvandel: cannot keep the place in the browser: ' + e);
+      }
     });
   }
 
@@ -114,7 +167,8 @@ var Module = (function () {
         var bytes = new Uint8Array(Math.min(size, mostLevelBytes + 1));
         for (var i = 0, at = 0; i < parts.length && at < bytes.length; at += parts[i].length, ++i)
           bytes.set(parts[i].subarray(0, bytes.length - at), at);
-        fs.writeFile('/levels.txt', bytes);
+        fs.mkdirTree('/levels');
+        fs.writeFile(source, bytes);
         module.removeRunDependency('levels');
       });
     }).catch(function (error) {
@@ -132,7 +186,8 @@ var Module = (function () {
     },
     preRun: [function () {
       var fs = module.orvandelFS;
-      module.orvandelENV.ORVANDEL_PROGRESS_FILE = '/dev/orvandel-progress';
+      module.orvandelENV.HOME = home;
+      bringPlaces(fs);
       recordDevice(fs);
       if (levels !== null && !stopped)
         fetchLevels(fs);
@@ -140,16 +195,15 @@ var Module = (function () {
     onRuntimeInitialized: function () {
       if (stopped)
         return;
-      var first = module.ccall('orvandelPagePrepare', 'number', ['string', 'string', 'string', 'number'],
-                               [levels === null ? '/data/level.txt' : '/levels.txt', shown, storageKey, from]);
-      if (!first) {
+      var ready = module.ccall('orvandelPagePrepare', 'number', ['string', 'string', 'number', 'number', 'string', 'string'],
+                               [source, shown, from, fresh ? 1 : 0, fromText || '', '/dev/orvandel-progress']);
+      if (!ready) {
         sessionLines.forEach(problem);
         stop('There is nothing to play in ' + (levels === null ? 'the campaign' : shown) +
              (from ? ' from level ' + from : '') + '.');
         return;
       }
       place.textContent = sessionLines.join(' ');
-      prepared = true;
       starting.hidden = true;
       module.callMain([]);
       if (!module.ctx) {
@@ -169,13 +223,9 @@ var Module = (function () {
       stage.requestFullscreen();
   });
   document.getElementById('over').addEventListener('click', function () {
-    try {
-      window.localStorage.removeItem(storageKey);
-    } catch (e) {
-    }
     query.delete('from');
-    var search = query.toString();
-    window.location.search = search ? '?' + search : '';
+    query.set('new', '');
+    window.location.search = '?' + query.toString();
   });
   fit();
   return module;

@@ -9,7 +9,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from page_test import Page, PageTest, campaign_count, moves, play  # noqa: E402
+from page_test import PageTest, campaign_count, moves, play, solved  # noqa: E402
 
 
 class CampaignTest(PageTest):
@@ -31,7 +31,7 @@ class CampaignTest(PageTest):
             self.assertLess(time.time(), deadline, "the closing picture never took a click")
             page.click(400, 300)
             time.sleep(0.5)
-        self.assertEqual(self.browser.run("return localStorage.getItem('orvandel:campaign')").split()[1], "1")
+        self.assertEqual(solved(self.browser), count)
 
 
 if __name__ == "__main__":

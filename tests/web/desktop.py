@@ -61,14 +61,16 @@ class DesktopGame:
         self._wait(lambda: line in self.lines(), "the line " + repr(line))
 
     def records(self):
-        """The lines the game has added to its record of the levels it starts."""
+        """The lines the game has added to its records ("start 2 <key>", "solved 1 <key>", "end")."""
         if not os.path.exists(self.progress):
             return []
         with open(self.progress) as f:
-            return f.read().split()
+            return f.read().splitlines()
 
     def wait_for_record(self, record):
-        self._wait(lambda: record in self.records(), "the record " + repr(record))
+        """Waits for a record that starts with these words ("start 2")."""
+        self._wait(lambda: any(line == record or line.startswith(record + " ") for line in self.records()),
+                   "the record " + repr(record))
 
     def click(self, x, y):
         # The server takes the move before the press: no wait for it between.

@@ -51,9 +51,11 @@ def moves(levels, path=CAMPAIGN):
 class Page:
     """The page as a player sees it: its picture at 800 x 600 pixels, clicks and keys in those pixels."""
 
-    def __init__(self, browser, url):
+    def __init__(self, browser, url=None):
+        """Opens the url, or takes the page the browser is opening."""
         self.browser = browser
-        browser.open(url)
+        if url:
+            browser.open(url)
         self.wait_for_line("Loaded texture ./img/splash.jpg")
         self.fit_to_desktop()
 
@@ -105,6 +107,12 @@ class Page:
 
     def audio(self):
         return self.browser.run("var a = Module.orvandelAudio; return a ? {state: a.context.state, level: a.level()} : null")
+
+
+def solved(browser):
+    """How many levels the campaign's place kept in the browser's storage counts solved."""
+    text = browser.run("return localStorage.getItem('orvandel:place:campaign.progress')") or ""
+    return sum(1 for line in text.splitlines() if line.startswith("solved "))
 
 
 def play(side, steps):
@@ -167,15 +175,15 @@ class PlayTest(PageTest):
                 side.click(400, 300)
             for level in range(1, 4):
                 page.wait_for_text("place", "Level %d" % level)
-                desktop.wait_for_record(str(level))
+                desktop.wait_for_record("start %d" % level)
                 self.compare_until_alike(page, desktop, "level %d before its first piece" % level, masked=True)
                 steps = moves([level])
                 play(page, steps)
                 play(desktop, steps)
             page.wait_for_text("place", "Level 4")
-            desktop.wait_for_record("4")
+            desktop.wait_for_record("start 4")
             self.compare_until_alike(page, desktop, "level 4 once level 3 is solved", masked=True)
-        self.assertEqual(self.browser.run("return localStorage.getItem('orvandel:campaign')").split()[1], "4")
+        self.assertEqual(solved(self.browser), 3)
 
     def compare_until_alike(self, page, desktop, what, masked=False, timeout=20):
         """Waits for both sides to show the same screen, leaving out the moving matter."""
@@ -205,7 +213,7 @@ class WindowTest(PageTest):
                 side.click(400, 300)
                 side.click(400, 300)
             page.wait_for_text("place", "Level 1")
-            desktop.wait_for_record("1")
+            desktop.wait_for_record("start 1")
             button = moves([1])[0]
             for side in (page, desktop):
                 side.carry(button[1], button[2])
@@ -265,18 +273,23 @@ class PlaceTest(PageTest):
         page.wait_for_text("place", "Level 1")
         play(page, moves([1]))
         page.wait_for_text("place", "Level 2")
-        self.browser.run("location.reload()")
-        page = Page(self.browser, self.browser.run("return location.href"))
-        self.assertIn("level 2 of the campaign, where you left off; Start over plays it from level 1", page.text("place"))
+        page = self.reopened("location.reload()")
+        self.assertIn("level 2 of the campaign, where you left off; Start over plays from level 1", page.text("place"))
         page.click(400, 300)
         page.click(400, 300)
         page.wait_for_text("place", "Level 2")
-        self.browser.run("document.getElementById('over').click()")
-        page = Page(self.browser, self.browser.run("return location.href"))
+        page = self.reopened("document.getElementById('over').click()")
         self.assertEqual(page.text("place"), "")
         page.click(400, 300)
         page.click(400, 300)
         page.wait_for_text("place", "Level 1")
+
+    def reopened(self, script):
+        """The page again, once the script has had the browser load it anew."""
+        self.browser.run("window.leaving = true; " + script)
+        self.browser.wait_for("return !window.leaving && window.orvandelLines && "
+                              "window.orvandelLines.indexOf('Loaded texture ./img/splash.jpg') >= 0", "the page again")
+        return Page(self.browser)
 
     def test_from_starts_at_a_level_and_says_what_it_takes(self):
         count = campaign_count()
