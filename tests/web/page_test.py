@@ -275,9 +275,13 @@ class PlaceTest(PageTest):
         page.wait_for_text("place", "Level 2")
         page = self.reopened("location.reload()")
         self.assertIn("level 2 of the campaign, where you left off; Start over plays from level 1", page.text("place"))
+        self.assertEqual(self.browser.run("return document.title"), "Orvandel")
         page.click(400, 300)
         page.click(400, 300)
         page.wait_for_text("place", "Level 2")
+        # The tab's title says the level, as the desktop's window title does.
+        self.assertEqual(self.browser.run("return document.title"),
+                         "Orvandel - level 2 of %d - where you left off" % campaign_count())
         page = self.reopened("document.getElementById('over').click()")
         self.assertEqual(page.text("place"), "")
         page.click(400, 300)
