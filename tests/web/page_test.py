@@ -116,10 +116,15 @@ def solved(browser):
 
 
 def play(side, steps):
+    """Each piece is three clicks, on its shape's button, over the block and over the maze, with
+    quarter turns between; the last two act where the shape in hand was last drawn."""
+    clicks = 0
     for step in steps:
         if step[0] == "click":
-            side.carry(step[1], step[2])
+            if clicks % 3:
+                side.carry(step[1], step[2])
             side.click(step[1], step[2])
+            clicks += 1
         else:
             side.key(step[1])
 
