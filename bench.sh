@@ -67,6 +67,12 @@ run animation "$b/bench_animation" --benchmark_min_time=0.2
 if [ -x "$b/bench_sound_start" ]; then
   run sound-start "$b/bench_sound_start" --benchmark_min_time=0.2
 fi
+# The page against the desktop game, when scripts/web.sh has built it.
+if [ -f "$root/build-web/page/index.html" ]; then
+  run page-vs-desktop /usr/bin/python3 "$root/bench/page_vs_desktop.py" "$root/build-web/page" "$build/orvandel"
+  run page-vs-desktop-2-cores taskset -c 0,1 /usr/bin/python3 "$root/bench/page_vs_desktop.py" "$root/build-web/page" \
+    "$build/orvandel"
+fi
 
 echo
 echo "== summary (each figure against its goal)"

@@ -1,17 +1,22 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test: the main build (unit, window
-# and end-to-end tests), the Debian package (lintian, the desktop's validators, the unpacked
-# package played to its splash screen), then a clang build with AddressSanitizer,
-# UndefinedBehaviorSanitizer and the fuzz targets. Each build folder is set up with every option
-# it relies on, whatever an earlier command left in its cache.
+# Installs what is missing, builds everything and runs every test: the browser edition (its tests
+# built to WebAssembly, under node), the main build (unit, window and end-to-end tests, the page
+# played in headless Chromium beside the desktop game), the Debian package (lintian, the desktop's
+# validators, the unpacked package played to its splash screen), then a clang build with
+# AddressSanitizer, UndefinedBehaviorSanitizer and the fuzz targets. Each build folder is set up
+# with every option it relies on, whatever an earlier command left in its cache.
 set -euo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
 jobs="$(nproc)"
 "$root/scripts/setup.sh" --test
 
+echo "== browser edition"
+"$root/scripts/web.sh" --test
+
 echo "== main build"
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DORVANDEL_TESTS=ON -DORVANDEL_BENCH=ON -DORVANDEL_FUZZ=OFF -DORVANDEL_SANITIZE= -DORVANDEL_WERROR=ON >/dev/null
+  -DORVANDEL_TESTS=ON -DORVANDEL_BENCH=ON -DORVANDEL_FUZZ=OFF -DORVANDEL_SANITIZE= -DORVANDEL_WERROR=ON \
+  -DORVANDEL_WEB_PAGE="$root/build-web/page" >/dev/null
 cmake --build "$root/build" -j"$jobs"
 (cd "$root/build" && ctest -j"$jobs" --output-on-failure --timeout 900)
 

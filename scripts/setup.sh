@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages Orvandel needs, if any are missing: to build and play; with
-# --package also to make the Debian package; with --test also to test it all and to regenerate
+# --package also to make the Debian package; with --web also to build the browser edition; with
+# --test also to test it all (the browser edition in a real Chromium included) and to regenerate
 # the content. With everything present it changes nothing and asks for no password. One line per
 # step; apt's own output goes to a log file.
 set -euo pipefail
 
-usage="usage: scripts/setup.sh [--package | --test]"
+usage="usage: scripts/setup.sh [--package | --web | --test]"
 
 play=(
   cmake g++ make pkg-config
@@ -13,6 +14,9 @@ play=(
   libdevil-dev libsdl2-mixer-dev libx11-dev zlib1g-dev
 )
 package=(dpkg-dev file)
+# the browser edition: the compiler and its GL, GLUT and OpenAL, stb_image's headers, GoogleTest's
+# sources for the tests built to WebAssembly, and the browser and its driver that test the page
+web=(emscripten libstb-dev googletest chromium chromium-driver)
 test=(
   # unit and window tests: Xvfb, synthetic input (XTest), reading the screen back
   libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev
@@ -32,7 +36,8 @@ test=(
 case "${1:-}" in
   "") packages=("${play[@]}") ;;
   --package) packages=("${play[@]}" "${package[@]}") ;;
-  --test) packages=("${play[@]}" "${package[@]}" "${test[@]}") ;;
+  --web) packages=("${play[@]}" "${web[@]}") ;;
+  --test) packages=("${play[@]}" "${package[@]}" "${test[@]}" "${web[@]}") ;;
   -h | --help) echo "$usage"; exit 0 ;;
   *) echo "setup: unknown option '$1'; $usage" >&2; exit 2 ;;
 esac

@@ -5,12 +5,9 @@
 #include "base/Seams.h"
 #include "app/State.h"
 #include "app/View.h"
+#include "app/WindowSystem.h"
 
 #include <GL/freeglut.h>
-#include <GL/glx.h>
-#include <X11/XKBlib.h>
-
-#include <cstdlib>
 
 namespace GlutCallbacks {
 
@@ -78,8 +75,10 @@ void passiveMotion(int x, int y)
 
 void keyboard(unsigned char key, int x, int y)
 {
-    if (key == keyEscape || key == keyCtrlQ)
-        std::exit(0);
+    if (key == keyEscape || key == keyCtrlQ) {
+        WindowSystem::quit();
+        return;
+    }
     if (currentState)
         currentState->keyDown(key, x, y);
 }
@@ -92,8 +91,10 @@ void keyboardUp(unsigned char key, int x, int y)
 
 void special(int key, int x, int y)
 {
-    if (key == GLUT_KEY_F4 && (Seams::readModifiers() & GLUT_ACTIVE_ALT))
-        std::exit(0);
+    if (key == GLUT_KEY_F4 && (Seams::readModifiers() & GLUT_ACTIVE_ALT)) {
+        WindowSystem::quit();
+        return;
+    }
     if (currentState)
         currentState->specialDown(key, x, y);
 }
@@ -121,17 +122,8 @@ void registerAll()
     glutKeyboardUpFunc(keyboardUp);
     glutSpecialFunc(special);
     glutSpecialUpFunc(specialUp);
-    glutWindowStatusFunc(windowStatus);
-
-    // A held key must give one release, when it is let go: a turn acts on each release, and the X
-    // server's auto-repeat sends a release with every repeat. Asked, the server repeats presses
-    // only. Where it cannot, freeglut drops a release while the key is still down, which misses
-    // the repeats that are still queued when the key comes up.
-    Bool detectable = False;
-    if (Display* display = glXGetCurrentDisplay())
-        XkbSetDetectableAutoRepeat(display, True, &detectable);
-    if (!detectable)
-        glutIgnoreKeyRepeat(1);
+    WindowSystem::followVisibility(windowStatus);
+    WindowSystem::oneReleasePerHeldKey();
 }
 
 } // namespace GlutCallbacks

@@ -1,8 +1,7 @@
 #include "render/ImageCheck.h"
 
 #include "base/RegularFile.h"
-
-#include <zlib.h>
+#include "render/ZlibStream.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -35,50 +34,6 @@ std::string tooManyPixels(uint32_t width, uint32_t height)
     return std::to_string(width) + " x " + std::to_string(height) + " pixels, more than " +
            std::to_string(maxSide) + " a side";
 }
-
-// The pixel data of a PNG, inflated a row at a time as the decoder will read it: every row must be
-// there, each with a filter the format knows, and a palette picture's every index must have a
-// colour. The decoder's library gives up halfway through a picture only on a row it cannot read,
-// and its image library then loses what it had allocated for the rows.
-class PixelRows {
-public:
-    explicit PixelRows(const std::vector<std::pair<const unsigned char*, size_t>>& data) : data(data)
-    {
-        ok = inflateInit(&stream) == Z_OK;
-    }
-    ~PixelRows() { inflateEnd(&stream); }
-    PixelRows(const PixelRows&) = delete;
-    PixelRows& operator=(const PixelRows&) = delete;
-
-    // Fills out with exactly count bytes of the inflated stream, or returns false.
-    bool read(unsigned char* out, size_t count)
-    {
-        stream.next_out = out;
-        stream.avail_out = static_cast<uInt>(count);
-        while (ok && stream.avail_out > 0) {
-            if (stream.avail_in == 0) {
-                if (next == data.size())
-                    return false;
-                stream.next_in = const_cast<unsigned char*>(data[next].first);
-                stream.avail_in = static_cast<uInt>(data[next].second);
-                ++next;
-                continue;
-            }
-            const int result = inflate(&stream, Z_NO_FLUSH);
-            if (result == Z_STREAM_END)
-                return stream.avail_out == 0;
-            if (result != Z_OK)
-                ok = false;
-        }
-        return ok;
-    }
-
-private:
-    const std::vector<std::pair<const unsigned char*, size_t>>& data;
-    size_t next = 0;
-    z_stream stream{};
-    bool ok = false;
-};
 
 unsigned char paeth(int left, int up, int upLeft)
 {
@@ -120,21 +75,43 @@ unsigned channelsOf(unsigned colourType)
     return 0;
 }
 
-bool wholeRows(const PngHeader& h, const std::vector<std::pair<const unsigned char*, size_t>>& data,
-               uint32_t paletteEntries, std::string& why)
+// The seven passes of an interlaced picture, or the one pass of a plain one: the size in pixels
+// of the pass's rows and how many there are.
+struct Pass {
+    uint32_t width, height;
+};
+
+Pass passOf(const PngHeader& h, int pass)
 {
-    PixelRows rows(data);
+    static const unsigned x0[7] = {0, 4, 0, 2, 0, 1, 0}, dx[7] = {8, 8, 4, 4, 2, 2, 1};
+    static const unsigned y0[7] = {0, 0, 4, 0, 2, 0, 1}, dy[7] = {8, 8, 8, 4, 4, 2, 2};
+    if (!h.interlace)
+        return Pass{h.width, h.height};
+    return Pass{h.width > x0[pass] ? (h.width - x0[pass] + dx[pass] - 1) / dx[pass] : 0,
+                h.height > y0[pass] ? (h.height - y0[pass] + dy[pass] - 1) / dy[pass] : 0};
+}
+
+// The pixel data of a PNG, inflated a row at a time as the decoder will read it: every row must be
+// there, each with a filter the format knows, and a palette picture's every index must have a
+// colour. The decoder's library gives up halfway through a picture only on a row it cannot read,
+// and its image library then loses what it had allocated for the rows.
+bool wholeRows(const PngHeader& h, const ZlibStream::Pieces& data, uint32_t paletteEntries, std::string& why)
+{
     const bool palette = h.colourType == 3;
     const size_t bitsPerPixel = size_t(channelsOf(h.colourType)) * h.bitDepth;
     const size_t step = std::max<size_t>(1, bitsPerPixel / 8);
-    // The seven passes of an interlaced picture, or the one pass of a plain one.
-    static const unsigned x0[7] = {0, 4, 0, 2, 0, 1, 0}, dx[7] = {8, 8, 4, 4, 2, 2, 1};
-    static const unsigned y0[7] = {0, 0, 4, 0, 2, 0, 1}, dy[7] = {8, 8, 8, 4, 4, 2, 2};
     const int passes = h.interlace ? 7 : 1;
+    size_t promised = 0;
+    for (int pass = 0; pass < passes; ++pass) {
+        const Pass p = passOf(h, pass);
+        if (p.width > 0 && p.height > 0)
+            promised += size_t(p.height) * (1 + (p.width * bitsPerPixel + 7) / 8);
+    }
+    ZlibStream rows(data, promised);
     std::vector<unsigned char> row, prior;
     for (int pass = 0; pass < passes; ++pass) {
-        const uint32_t width = h.interlace ? (h.width > x0[pass] ? (h.width - x0[pass] + dx[pass] - 1) / dx[pass] : 0) : h.width;
-        const uint32_t height = h.interlace ? (h.height > y0[pass] ? (h.height - y0[pass] + dy[pass] - 1) / dy[pass] : 0) : h.height;
+        const uint32_t width = passOf(h, pass).width;
+        const uint32_t height = passOf(h, pass).height;
         if (width == 0 || height == 0)
             continue;
         const size_t bytes = (width * bitsPerPixel + 7) / 8;
@@ -163,8 +140,7 @@ bool wholeRows(const PngHeader& h, const std::vector<std::pair<const unsigned ch
 
 bool crcMatches(const unsigned char* chunk, uint32_t length)
 {
-    const uLong crc = crc32(crc32(0L, Z_NULL, 0), chunk + 4, length + 4);
-    return crc == bigEndian32(chunk + 8 + length);
+    return ZlibStream::crc32(chunk + 4, length + 4) == bigEndian32(chunk + 8 + length);
 }
 
 // Every chunk must fit in the file, IHDR first with a sane size, IEND must be reached, a palette
@@ -175,7 +151,7 @@ bool wholePng(const unsigned char* b, size_t size, std::string& why)
     size_t at = 8;
     PngHeader header;
     uint32_t paletteEntries = 0;
-    std::vector<std::pair<const unsigned char*, size_t>> data; // the first run of IDAT chunks
+    ZlibStream::Pieces data; // the first run of IDAT chunks
     bool dataEnded = false;
     while (at + 12 <= size) {
         const uint32_t length = bigEndian32(&b[at]);
@@ -237,6 +213,25 @@ unsigned mostScans(unsigned width, unsigned height)
     return static_cast<unsigned>(std::min<unsigned long long>(maxScans, budget / (1ULL * width * height)));
 }
 
+// A segment of Huffman tables: each a class and slot, sixteen counts of codes by length and the
+// codes' values. libjpeg refuses a table of more than 256 codes or one that runs past its segment,
+// and stb_image, which decodes the browser's pictures, writes past its tables on the first.
+bool saneHuffmanTables(const unsigned char* b, size_t size)
+{
+    size_t at = 0;
+    while (at < size) {
+        if (size - at < 17 || (b[at] >> 4) > 1 || (b[at] & 15) > 3)
+            return false;
+        size_t codes = 0;
+        for (int i = 1; i <= 16; ++i)
+            codes += b[at + i];
+        if (codes > 256 || codes > size - at - 17)
+            return false;
+        at += 17 + codes;
+    }
+    return true;
+}
+
 // Walks the file marker by marker, over each scan's coded data, to the end-of-image marker: every
 // segment must fit, the frame must come before the first scan with a sane size, and the scans
 // are counted.
@@ -276,6 +271,8 @@ bool wholeJpeg(const unsigned char* b, size_t size, std::string& why)
                 return false;
             }
         }
+        if (marker == 0xC4 && !saneHuffmanTables(&b[at + 4], length - 2))
+            return false;
         at += 2 + length;
         if (marker != 0xDA)
             continue;

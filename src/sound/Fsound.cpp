@@ -1,14 +1,12 @@
 #include "sound/Fsound.h"
 
-#include "base/RegularFile.h"
-#include "base/Seams.h"
+#include "sound/FsoundShared.h"
 #include "sound/SoundCheck.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <climits>
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +24,10 @@ struct FsoundSample {
     // Owned; a repeat's stream, decoded while it plays. Null for one-shots and in a silent layer.
     Mix_Music* music;
 };
+
+using FsoundShared::logCall;
+using FsoundShared::readSoundFile;
+using FsoundShared::refuse;
 
 namespace {
 
@@ -53,19 +55,6 @@ struct Layer {
 // construction, and the bank's destructor closes it during static destruction.
 Layer layer;
 FsoundSample samples[sampleCapacity];
-
-// Tells the test seam, if one listens, what the layer was asked.
-void logCall(const char* format, ...)
-{
-    if (!Seams::soundCall)
-        return;
-    char line[1024];
-    va_list arguments;
-    va_start(arguments, format);
-    vsnprintf(line, sizeof line, format, arguments);
-    va_end(arguments);
-    Seams::soundCall(line);
-}
 
 void quitSdlIfUnused()
 {
@@ -100,30 +89,6 @@ FsoundSample* claimSlot(int slot)
         return nullptr;
     release(samples[slot]);
     return &samples[slot];
-}
-
-// The sound files the layer reads: only regular files (a FIFO would wait for a writer for
-// good, /dev/zero never ends), a few MB for a sound decoded whole, tens of MB for a stream.
-constexpr long long maxWholeBytes = 4LL * 1024 * 1024;
-constexpr long long maxStreamedBytes = 32LL * 1024 * 1024;
-
-// One line when a file is refused for something its maker can mend; a missing or broken file
-// shows on every play through the bank's lines instead.
-void refuse(const char* path, const std::string& why)
-{
-    std::printf("Couldn't load sound %s (%s)\n", path, why.c_str());
-    std::fflush(stdout);
-}
-
-// The whole of a sound file the layer may read, or false. Opening never waits.
-bool readSoundFile(const char* path, bool repeats, std::string& bytes)
-{
-    RegularFile file(path, repeats ? maxStreamedBytes : maxWholeBytes);
-    if (file.readAll(bytes))
-        return !bytes.empty();
-    if (file.problem() == RegularFile::Problem::notRegular || file.problem() == RegularFile::Problem::tooLarge)
-        refuse(path, file.describe());
-    return false;
 }
 
 // A chunk decoded whole from a file's bytes, after the look at its rate and length; null when

@@ -1,7 +1,9 @@
 #pragma once
 
 // The small sound library the bank talks to, in the FSOUND call shape, over SDL2_mixer.
-// All calls come from the one program thread; mixing runs on SDL's audio thread.
+// All calls come from the one program thread; mixing runs on SDL's audio thread. The browser's
+// edition has the same calls over Web Audio (Fsound.web.cpp), which decodes every sound whole
+// after its load has returned; what it cannot decode gets its line then and plays nothing.
 //
 // When no audio device can be opened (a server, a container, CI) the layer still starts
 // "silently": loading a file that could be read hands out a handle, loading one that does not gives

@@ -1,13 +1,12 @@
 #include "render/ImageCheck.h"
 
 #include "common/ScratchDir.h"
+#include "render/support/PngBytes.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <zlib.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +15,7 @@
 namespace {
 
 using ImageCheck::Kind;
+using namespace pngbytes;
 
 std::string fixture(const std::string& name)
 {
@@ -25,41 +25,6 @@ std::string fixture(const std::string& name)
 std::string bytesOf(const std::string& path)
 {
     return GameSession::readFile(path);
-}
-
-std::string bigEndian(uint32_t v, int bytes)
-{
-    std::string out;
-    for (int i = bytes - 1; i >= 0; --i)
-        out += static_cast<char>((v >> (8 * i)) & 0xFF);
-    return out;
-}
-
-std::string chunk(const std::string& type, const std::string& data)
-{
-    const std::string named = type + data;
-    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(named.data()), static_cast<uInt>(named.size()));
-    return bigEndian(static_cast<uint32_t>(data.size()), 4) + named + bigEndian(static_cast<uint32_t>(crc), 4);
-}
-
-std::string deflated(const std::string& raw, int level = 9)
-{
-    uLongf size = compressBound(raw.size());
-    std::string out(size, '\0');
-    compress2(reinterpret_cast<Bytef*>(&out[0]), &size, reinterpret_cast<const Bytef*>(raw.data()), raw.size(), level);
-    out.resize(size);
-    return out;
-}
-
-// A PNG of the given header whose chunks before the pixels are `before` and whose pixel data is
-// the rows (each with its filter byte) deflated, or `data` as it stands.
-std::string png(uint32_t width, uint32_t height, int depth, int colourType, const std::string& before,
-                const std::string& rows, int interlace = 0, const std::string* data = nullptr)
-{
-    const std::string header = bigEndian(width, 4) + bigEndian(height, 4) + static_cast<char>(depth) +
-                               static_cast<char>(colourType) + std::string(2, '\0') + static_cast<char>(interlace);
-    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + before +
-           chunk("IDAT", data ? *data : deflated(rows)) + chunk("IEND", "");
 }
 
 TEST(ImageCheckTest, WholeFilesPassByContentNotName)
@@ -328,6 +293,45 @@ TEST(ImageCheckTest, JpegScansAreCountedBeforeDecoding)
         std::string read, why;
         EXPECT_EQ(ImageCheck::inspect(dir.path() + "/s.jpg", read, why), c.kind) << c.name;
         EXPECT_EQ(why, c.why) << c.name;
+    }
+}
+
+// A table of Huffman codes beside the file's own, before its frame: libjpeg refuses one of more
+// than 256 codes, one that runs past its segment and a class or slot past the format's, and
+// stb_image wrote past its tables on the first.
+TEST(ImageCheckTest, HuffmanTablesTheDecodersRefuseAreRefusedBeforeDecoding)
+{
+    const std::string jpg = bytesOf(fixture("quadrants.jpg"));
+    const size_t frame = jpg.find("\xFF\xC0");
+    ASSERT_NE(frame, std::string::npos);
+    // One table in slot `slot` of class `type`, with `codes` codes of 8 bits and `extra` of 9;
+    // `cut` bytes fewer than its segment's length says.
+    auto withTable = [&](int type, int slot, int codes, int extra, int cut = 0) {
+        std::string table(1, static_cast<char>(type << 4 | slot));
+        for (int length = 1; length <= 16; ++length)
+            table += static_cast<char>(length == 8 ? codes : length == 9 ? extra : 0);
+        table += std::string(static_cast<size_t>(codes + extra), '\x01');
+        const std::string segment = "\xFF\xC4" + bigEndian(static_cast<uint32_t>(table.size() + 2 + cut), 2) + table;
+        return jpg.substr(0, frame) + segment + jpg.substr(frame);
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        Kind kind;
+    };
+    const Case cases[] = {
+        {"255 codes", withTable(0, 3, 255, 0), Kind::Jpeg},
+        {"256 codes", withTable(1, 3, 255, 1), Kind::Jpeg},
+        {"257 codes", withTable(0, 3, 255, 2), Kind::Unusable},
+        {"510 codes", withTable(0, 3, 255, 255), Kind::Unusable},
+        {"codes past the segment", withTable(0, 3, 20, 0, -3), Kind::Unusable},
+        {"a class past AC", withTable(2, 0, 20, 0), Kind::Unusable},
+        {"a slot past the fourth", withTable(0, 4, 20, 0), Kind::Unusable},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        EXPECT_EQ(ImageCheck::inspectBytes(c.bytes, why), c.kind) << c.name;
+        EXPECT_EQ(why, "") << c.name;
     }
 }
 

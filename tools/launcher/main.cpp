@@ -1,4 +1,5 @@
 #include "LevelFile.h"
+#include "Place.h"
 #include "Progress.h"
 #include "ProgressFile.h"
 #include "ScratchFolder.h"
@@ -53,14 +54,7 @@ struct Options {
 };
 
 // The level file played, as the launcher finds it and names it.
-struct Subject {
-    std::string source; // the file, as a full path
-    std::string read;   // the path the launcher reads it by
-    std::string shown;  // how the game's lines call it: level.txt for the campaign
-    std::string what;   // how the launcher's lines call it
-    std::string title;  // the game's title before the level
-    std::string place;  // the name of its saved place
-};
+using Subject = Place::Subject;
 
 Subject subjectOf(const Options& o)
 {
@@ -274,16 +268,12 @@ private:
     int watch(pid_t game, int output);
     void readRecords();
     void record(const std::string& line);
-    void save();
     void end(pid_t game, int sig);
 
     const Options& o_;
     ScratchFolder& folder_;
     std::vector<std::string> env_; // the game's settings, NAME=value
-    std::string source_;           // the level file, as a full path
-    std::unique_ptr<ProgressFile> place_;
-    std::unique_ptr<Progress> progress_; // null when the place is not kept
-    bool saved_ = false;                 // the place has been written since the game started
+    std::unique_ptr<Place> place_; // null for random puzzles, whose place is not kept
     std::string recordPath_;
     off_t recordRead_ = 0;
     std::string partial_;
@@ -323,77 +313,16 @@ int Run::prepare()
 
 int Run::preparePlace(const Subject& s)
 {
-    source_ = s.source;
-    const LevelFile file(s.read);
+    place_ = std::make_unique<Place>(s, [](bool toError, const std::string& line) { say(toError ? stderr : stdout, line); });
     // More digits than any level count has are past the last level.
     const int from = o_.from.empty() ? 0 : o_.from.size() > 9 ? INT_MAX : std::atoi(o_.from.c_str());
-    if (from > 0 && (!file.readable() || file.blockCount() < 1)) {
-        const std::vector<std::string> lines = file.complaints();
-        for (const std::string& line : lines)
-            say(stderr, line);
-        if (lines.empty())
-            say(stderr, s.shown + " holds no levels: its level count is 0");
-        return 1;
+    if (const int status = place_->prepare(from, o_.from, o_.fresh, "orvandel --new starts over")) {
+        place_.reset();
+        return status;
     }
-    if (from > file.blockCount()) {
-        say(stderr, s.shown + " has levels 1 to " + std::to_string(file.blockCount()) + ", not " + o_.from);
-        return 2;
-    }
-
-    // A file the launcher cannot read is the game's to complain about; its place is left alone.
-    place_ = std::make_unique<ProgressFile>(s.place);
-    if (!place_->usable())
-        say(stderr, place_->why() + "; playing without keeping your place");
-    else if (file.readable())
-        progress_ = std::make_unique<Progress>(file, s.what);
-    if (progress_) {
-        std::string note;
-        const ProgressFile::Saved saved = place_->load(note);
-        if (!note.empty())
-            say(stderr, note);
-        if (!place_->keep())
-            progress_.reset();
-        else if (!(note = progress_->take(saved)).empty())
-            say(stderr, note);
-        if (progress_ && o_.fresh)
-            progress_->startOver();
-    }
-
-    LevelList levels;
-    std::string titleNote;
-    if (from > 0) {
-        const int block = file.playableFrom(from);
-        if (block == 0) {
-            for (const std::string& line : file.complaints())
-                say(stderr, line);
-            say(stderr, s.shown + " has no playable level from level " + std::to_string(from) +
-                            " on; orvandel-levels check " + s.shown + " says why");
-            return 1;
-        }
-        if (block > 1)
-            levels = LevelList::from(block);
-    } else if (progress_ && !o_.fresh) {
-        levels = progress_->toPlay();
-        // A list as long as no environment takes gives way to its first level and all after it.
-        if (levels.text().size() > 64 * 1024)
-            levels = LevelList::from(levels.first());
-        if (!progress_->change().empty()) {
-            say(stdout, progress_->change());
-            titleNote = progress_->changeInShort();
-        }
-        if (levels.first() > 1) {
-            say(stdout, "level " + std::to_string(levels.first()) + " of " + s.what +
-                            ", where you left off; orvandel --new starts over");
-            if (titleNote.empty())
-                titleNote = "where you left off";
-        } else if (progress_->everySolved()) {
-            say(stdout, "every level of " + s.what + " is solved; playing it again from level 1");
-            if (titleNote.empty())
-                titleNote = "every level solved";
-        }
-    }
-
-    tell(LaunchSettings::levelFileVariable, source_);
+    const LevelList& levels = place_->levels();
+    const std::string& titleNote = place_->titleNote();
+    tell(LaunchSettings::levelFileVariable, s.source);
     tell(LaunchSettings::levelNameVariable, s.shown);
     if (!levels.text().empty())
         tell(LaunchSettings::levelsVariable, levels.text());
@@ -476,28 +405,8 @@ void Run::readRecords()
 
 void Run::record(const std::string& line)
 {
-    PlayRecord said;
-    if (!progress_ || !PlayRecord::parse(line, said))
-        return;
-    if (said.kind == PlayRecord::Kind::solved)
-        progress_->solve(fnvDigits(said.key));
-    else if (said.kind == PlayRecord::Kind::end)
-        progress_->finish();
-    else if (saved_)
-        return;
-    // The place is written when play starts, so what the start found (a change told, a place of
-    // the first format carried over, --new) is kept, and after each level solved.
-    save();
-}
-
-void Run::save()
-{
-    saved_ = true;
-    std::string error;
-    if (!place_->save(source_, progress_->toSave(), error)) {
-        say(stderr, error + "; playing on without keeping it");
-        progress_.reset();
-    }
+    if (place_)
+        place_->record(line);
 }
 
 // The game is asked to end as the launcher was, and made to if it has not within a second.
