@@ -6,6 +6,7 @@
 #include "MazeModel.h"
 #include "RunBudget.h"
 #include "Progress.h"
+#include "Technique.h"
 #include "Wording.h"
 #include "puzzle/Level.h"
 #include "puzzle/LevelSet.h"
@@ -134,7 +135,7 @@ std::string GradeCommand::jsonObject(const Level& level, const Grader::Report& r
     if (!why.empty())
         return text + ", \"error\": " + jsonString(why) + ", \"openSquares\": " + std::to_string(r.openSquares) +
                ", \"deadSquares\": " + std::to_string(r.deadSquares) + "}";
-    return text + ", \"grade\": " + std::to_string(r.grade) + ", \"pieces\": " + std::to_string(r.pieces) +
+    return text + ", \"rung\": " + (r.rung >= 0 ? jsonString(technique::table[r.rung].name) : "null") + ", \"techniques\": " + std::to_string(r.techniques) + ", \"grade\": " + std::to_string(r.grade) + ", \"pieces\": " + std::to_string(r.pieces) +
            ", \"piecesWithoutBlock\": " + std::to_string(r.piecesWithoutBlock) +
            ", \"blockBinds\": " + truth(r.blockBinds) + ", \"solutions\": " + std::to_string(r.solutions) +
            ", \"solutionsAtLeast\": " + truth(!r.solutionsExact) +
@@ -156,7 +157,7 @@ std::string GradeCommand::textLine(const char* path, const Level& level, const G
     const std::string at = levelAt(path, level) + ": ";
     if (!why.empty())
         return at + "error: " + why;
-    std::string text = at + "grade " + std::to_string(r.grade) + " = " + namedTerms(r) + ": " +
+    std::string text = at + (r.rung >= 0 ? technique::table[r.rung].name : r.rungGaveUp ? "no rung (the player's solver gave up)" : "no rung") + ", grade " + std::to_string(r.grade) + " = " + namedTerms(r) + ": " +
                        std::to_string(level.columns) + " x " + std::to_string(level.rows) + ", fewest " +
                        plural(r.pieces, "piece");
     text += r.blockBinds ? " (" + std::to_string(r.piecesWithoutBlock) + " without the block: the block binds)" : "";

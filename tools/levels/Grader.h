@@ -55,6 +55,25 @@ public:
         // False when a limit cut some search short: the counts above say "at least" or "at most"
         // where they can, and the block, the turns and the templates claim only what was proved.
         bool complete = true;
+        // The player's solver: the hardest technique it needs (-1 when it finds no solution or
+        // gave up) and the techniques the solution it found uses.
+        int rung = -1;
+        int techniques = 0;
+        bool rungGaveUp = false;
+        // The techniques whose mark every fewest-piece solution bears (technique::bit): a spare
+        // on an open square, on a closed square, a quarter turn, cutting in laying order at the
+        // first free place failing (care), cutting the awkward pieces first failing too (plan),
+        // the block binding;
+        // and what holds of the level as a whole: counting from one end never wins (ends), from
+        // both ends neither (shift), no shortest route can be built (detour). Only what was proved.
+        int claims = 0;
+        // Straight pieces: the most and the fewest in a fewest-piece solution.
+        int straightMost = 0;
+        int straightLeast = 0;
+        // Routes that can trap a player: those proved not tileable that are no longer than some
+        // tileable one; and whether some shortest route is tileable.
+        long trapRoutes = 0;
+        bool shortestTileable = true;
         int grade = 0;                // 0 when unsolvable
         std::string unsolvable;       // the solver's reason when it proved there is no solution
     };
