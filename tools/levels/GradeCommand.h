@@ -25,6 +25,9 @@ public:
     // How the grade is made, in words, for the help and the README.
     static std::string formula();
 
+    // The table's heading and rule, as --table prints them before the rows.
+    static const char* const tableHeading;
+
     double timeLimit = 0; // seconds of searching for each level, 0 for none
     double totalTimeLimit = 0; // seconds for the whole run, 0 for none; levels past it are not graded
 

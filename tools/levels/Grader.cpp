@@ -47,7 +47,7 @@ class Grading {
 public:
     Grading(const Grader& grader, const MazeModel& maze)
         : grader(grader), maze(maze), squares(maze.columns * maze.rows), used(static_cast<size_t>(squares), 0),
-          started(std::chrono::steady_clock::now()), main(maze)
+          started(std::chrono::steady_clock::now()), main(maze), player(maze)
     {
     }
 
@@ -70,6 +70,7 @@ public:
 private:
     // Each search gets the grader's node limit and what is left of its time.
     void limit(LevelSearch& search) const;
+    void limit(PlayerSolver& solver) const;
     // True when the level's time is spent: the search about to be made is not made, and what it
     // would have measured stays unproved.
     bool timeSpent();
@@ -90,6 +91,7 @@ private:
     Solver::Walk everySolution = Solver::Walk::all; // how the walk of them ended
     const std::chrono::steady_clock::time_point started;
     LevelSearch main; // the fewest pieces, then every solution with them and with one more
+    PlayerSolver player; // the rung, and what counting from the ends wins
     Solver::Solution shown; // the solution solve() found, in laying order
     // Of the fewest-piece solutions weighed so far: whether every one has the mark.
     bool everyOpenSpare = true;
@@ -111,6 +113,14 @@ void Grading::limit(LevelSearch& search) const
     if (grader.timeLimit > 0) {
         const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         search.solver.timeLimit = std::max(grader.timeLimit - spent, 1e-6);
+    }
+}
+
+void Grading::limit(PlayerSolver& solver) const
+{
+    if (grader.timeLimit > 0) {
+        const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        solver.timeLimit = std::max(grader.timeLimit - spent, 1e-6);
     }
 }
 
@@ -216,6 +226,12 @@ void Grading::weigh(const std::vector<Solver::Piece>& pieces)
             queue.push_back(v);
         }
     }
+    std::vector<int> templates;
+    for (const Solver::Piece& p : pieces)
+        templates.push_back(p.templateIndex);
+    std::sort(templates.begin(), templates.end());
+    if (static_cast<long>(report.pieceSets.size()) < grader.solutionCap)
+        report.pieceSets.insert(templates);
     std::vector<std::pair<int, int>> along; // first step, template
     int straight = 0;
     for (const Solver::Piece& p : pieces) {
@@ -449,6 +465,7 @@ void Grading::measureRoutes()
     bool shortestTiles = !report.routesExact || tiles.size() < found.size();
     for (size_t i = 0; i < tiles.size(); ++i) {
         report.trapRoutes += tiles[i] == 0 && found[i].size() <= longestTileable;
+        report.longerTrapRoutes += tiles[i] == 0 && found[i].size() <= longestTileable && found[i].size() > shortest;
         shortestTiles = shortestTiles || (found[i].size() == shortest && tiles[i] != 0);
     }
     report.shortestTileable = shortestTiles || found.empty();
@@ -457,15 +474,13 @@ void Grading::measureRoutes()
 void Grading::findRung()
 {
     if (timeSpent())
-        return;
-    PlayerSolver player(maze);
-    if (grader.timeLimit > 0)
-        player.timeLimit = std::max(grader.timeLimit - std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 1e-6);
+        return; // the rung is not known
+    limit(player);
     const PlayerSolver::Result r = player.solve();
     report.rung = r.rung;
     report.techniques = r.used;
-    report.rungGaveUp = r.outcome == PlayerSolver::Outcome::gaveUp;
-    report.complete = report.complete && !report.rungGaveUp;
+    report.rungKnown = r.outcome != PlayerSolver::Outcome::gaveUp;
+    report.complete = report.complete && report.rungKnown;
 }
 
 void Grading::findClaims()
@@ -486,9 +501,7 @@ void Grading::findClaims()
     for (const int without : {counting, counting | bit(ends)}) {
         if (timeSpent())
             break;
-        PlayerSolver player(maze);
-        if (grader.timeLimit > 0)
-            player.timeLimit = std::max(grader.timeLimit - std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 1e-6);
+        limit(player);
         const PlayerSolver::Result r = player.solve(without);
         if (r.outcome == PlayerSolver::Outcome::failed)
             claims |= bit(without == counting ? ends : shift);
@@ -539,11 +552,12 @@ double routeChoice(const Grader::Report& r)
 }
 
 // Each rung of the ladder is worth two pieces; a level no technique solves is past the top rung.
+// A rung a limit kept from being known adds nothing: only what was proved counts.
 constexpr double perRung = 2;
 
 double rung(const Grader::Report& r)
 {
-    return perRung * (r.rung >= 0 ? r.rung : technique::total);
+    return !r.rungKnown ? 0 : perRung * (r.rung >= 0 ? r.rung : technique::total);
 }
 
 // The odds against careless cutting, counted down to 1 in 1,000: past that no careless cutting
@@ -567,7 +581,7 @@ double packing(const Grader::Report& r)
 } // namespace
 
 const std::vector<Grader::Term> Grader::terms = {
-    {'+', "2 x rung", "rung", rung, [](int, int) { return Range{0, perRung * technique::total}; }},
+    {'+', "2 x (rung - 1)", "rung", rung, [](int, int) { return Range{0, perRung * technique::total}; }},
     {'+', "pieces", "pieces", [](const Report& r) { return static_cast<double>(r.pieces); },
      [](int pieces, int) { return Range{double(pieces), double(pieces)}; }},
     {'+', "(2 - log10 ways) / 2", "ways", ways, [](int, int) { return Range{0, 1}; }},
@@ -594,9 +608,10 @@ Grader::Reach Grader::reach(int pieces, int openSquares)
 
 
 const char* const Grader::termNotes =
-    "rounded to the nearest whole number, at least 1, where rung is the rank of the\n"
-    "hardest technique the player's solver needs (0 for count off fours, 9 for the\n"
-    "block binds, 10 when none will do); ways is the number of solutions with the\n"
+    "rounded to the nearest whole number, at least 1, where rung is the number, in\n"
+    "the list of techniques, of the hardest one the player's solver needs (1 for\n"
+    "count off fours, 10 for the block binds, 11 when none will do; not counted when\n"
+    "a limit cut its search short); ways is the number of solutions with the\n"
     "fewest pieces and with one more, counted from 1 to 100; tileable routes are the\n"
     "simple start-to-end paths that pieces cut from one block can fill, and trap\n"
     "routes those that cannot be filled though they are no longer than one that\n"

@@ -52,6 +52,7 @@ public:
 
     // The order a careful player cuts pieces in: the awkward shapes first, S, Z, T, J, L, then the
     // square, the straight pieces last, pieces of one shape one after another (templates, 0..6).
+    // Of the simple orders tried, it cuts most sets of nine pieces.
     static std::vector<int> awkwardFirst(std::vector<int> templates);
     // Whether a player cuts these pieces (templates in laying order) from the packer's block at the
     // first free place each: in laying order, from either end of the route, or, with care, awkward

@@ -1,5 +1,6 @@
 #include "Technique.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstddef>
 
@@ -11,7 +12,7 @@ const Entry table[total] = {
     {turn, "turn the shape", "turn pieces a quarter turn or more with Z and X"},
     {closed, "a spare on a closed square", "a spare goes on a closed square the route is open to"},
     {ends, "count from both ends", "count from the start and from the end, and patch the middle with one piece"},
-    {care, "cut with care", "choose which piece to cut next, each at the first free place of the block"},
+    {care, "cut with care", "cut the awkward shapes first (S, Z, T, J, L, then the square and the straight pieces), each at the first free place of the block"},
     {shift, "shift the count", "lay spares early, so that the count passes a turn where four squares do not fit"},
     {detour, "reject the shortest route", "take a longer route when the block cannot build the shortest"},
     {plan, "plan the whole block", "work out where and how every piece is cut before the first cut"},
@@ -64,14 +65,28 @@ std::string names(int mask)
 
 std::string list()
 {
-    size_t width = 0;
-    for (const Entry& entry : table)
-        width = std::max(width, std::string(entry.name).size());
+    // "  1  name: what it does", wrapped at the help's width under the name.
+    const size_t width = 78;
+    const std::string indent(6, ' ');
     std::string text;
     for (const Entry& entry : table) {
         const std::string rank = std::to_string(entry.id + 1);
-        text += std::string(rank.size() < 2 ? "   " : "  ") + rank + "  " + entry.name +
-                std::string(width + 2 - std::string(entry.name).size(), ' ') + entry.does + "\n";
+        std::string line = std::string(4 - rank.size(), ' ') + rank + "  " + entry.name + ":";
+        std::string words = entry.does;
+        for (size_t at = 0; at < words.size();) {
+            size_t next = words.find(' ', at);
+            if (next == std::string::npos)
+                next = words.size();
+            const std::string word = words.substr(at, next - at);
+            if (line.size() + 1 + word.size() > width) {
+                text += line + "\n";
+                line = indent + word;
+            } else {
+                line += " " + word;
+            }
+            at = next + 1;
+        }
+        text += line + "\n";
     }
     return text;
 }

@@ -14,7 +14,7 @@ enum Id : int {
     turn,   // pieces turned a quarter turn or more
     closed, // a piece's spare square on a closed square
     ends,   // count from both ends and patch the middle with one piece
-    care,   // choose the order of cutting, each piece at the first free place
+    care,   // the awkward shapes cut first, each piece at the first free place
     shift,  // spares laid early so that the count passes a turn that jams it
     detour, // a longer route, when the block cannot build the shortest
     plan,   // where every piece is cut from the block, worked out before the first cut
@@ -47,7 +47,8 @@ int named(const std::string& name);
 std::string title(int id);
 // The names of the mask's techniques, easiest first: "count off fours, turn the shape".
 std::string names(int mask);
-// The table as the help prints it: one indented line a technique, its rank, name and what it does.
+// The table as the help prints it: each technique's rank, name and what it does, wrapped under the
+// name at 78 columns, every line ended.
 std::string list();
 
 } // namespace technique
