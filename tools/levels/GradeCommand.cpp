@@ -185,7 +185,7 @@ std::string GradeCommand::jsonObject(const Level& level, const Grader::Report& r
         return text + ", \"error\": " + jsonString(why) + ", \"openSquares\": " + std::to_string(r.openSquares) +
                ", \"deadSquares\": " + std::to_string(r.deadSquares) + "}";
     return text + ", \"rung\": " + (r.rungKnown && r.rung >= 0 ? jsonString(technique::table[r.rung].name) : "null") +
-           ", \"rungKnown\": " + truth(r.rungKnown) + ", \"techniques\": " + techniqueList(r.techniques) +
+           ", \"rungKnown\": " + truth(r.rungKnown) + ", \"playerSteps\": " + std::to_string(r.playerSteps) + ", \"techniques\": " + techniqueList(r.techniques) +
            ", \"grade\": " + std::to_string(r.grade) + ", \"pieces\": " + std::to_string(r.pieces) +
            ", \"piecesWithoutBlock\": " + std::to_string(r.piecesWithoutBlock) +
            ", \"blockBinds\": " + truth(r.blockBinds) + ", \"solutions\": " + std::to_string(r.solutions) +

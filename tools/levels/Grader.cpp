@@ -479,6 +479,7 @@ void Grading::findRung()
     const PlayerSolver::Result r = player.solve();
     report.rung = r.rung;
     report.techniques = r.used;
+    report.playerSteps = player.steps;
     report.rungKnown = r.outcome != PlayerSolver::Outcome::gaveUp;
     report.complete = report.complete && report.rungKnown;
 }

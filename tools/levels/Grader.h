@@ -62,6 +62,7 @@ public:
         int rung = -1;
         bool rungKnown = false;
         int techniques = 0;
+        long playerSteps = 0;         // what the player's solver tried before it won, every rung up to its own
         // The techniques whose mark every fewest-piece solution bears (technique::bit): a spare
         // on an open square, on a closed square, a quarter turn, cutting in laying order at the
         // first free place failing (care), cutting the awkward pieces first failing too (plan),
