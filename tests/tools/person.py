@@ -13,7 +13,7 @@ still needed, at any place it fits; a cutting that fails is begun again, a piece
     effort = squares traced + pieces laid + pieces / (share of careless cuttings that work)
 
 Nothing here is taken from the tool: the file is read, the shapes are turned and the block is
-packed by this script alone.
+packed by this script and effort.py, which is written apart from the tool too.
 
 usage: person.py LEVELFILE                               each level's effort, as log10
        person.py LEVELFILE --tool TOOL [--pairs-at-least R]  beside the tool's grades: how many
@@ -23,199 +23,51 @@ usage: person.py LEVELFILE                               each level's effort, as
 
 import json
 import math
+import os
 import random
 import subprocess
 import sys
 
-COLUMNS, ROWS, MOST = 10, 4, 10
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+# The file's reader, the maze's walls, the shapes on the buttons, the block's packing and careless
+# cutting are effort.py's: like it, apart from the tool.
+import effort  # noqa: E402
+
+MOST = effort.MOST_PIECES
 LAID_CAP = 20000      # pieces laid on one way before the person gives it up
 WAY_CAP = 200         # ways looked at
-TRIALS = 4000
-RIGHT, TOP, LEFT, BOTTOM = 1, 2, 4, 8
-# The shapes on the buttons, in their order: (column, row), row down.
-BUTTONS = [
-    [(0, 0), (1, 0), (2, 0), (3, 0)],
-    [(1, 0), (0, 1), (1, 1), (2, 1)],
-    [(0, 0), (1, 0), (0, 1), (1, 1)],
-    [(1, 0), (1, 1), (1, 2), (0, 2)],
-    [(0, 0), (0, 1), (0, 2), (1, 2)],
-    [(1, 0), (2, 0), (0, 1), (1, 1)],
-    [(0, 0), (1, 0), (1, 1), (2, 1)],
-]
+TURNS = [effort.turns(shape) for shape in effort.SHAPES]
 
 
-def shifted(cells):
-    left = min(c for c, _ in cells)
-    top = min(r for _, r in cells)
-    return tuple(sorted((c - left, r - top) for c, r in cells))
+def ways(maze):
+    """The simple ways from the start to the end of at most forty squares, shortest first."""
+    found = []
+    path = [maze.start]
+    on = {maze.start}
 
-
-def quarter_turns(shape):
-    out = []
-    cells = shape
-    for _ in range(4):
-        s = shifted(cells)
-        if s not in out:
-            out.append(s)
-        cells = [(r, -c) for c, r in cells]
-    return out
-
-
-TURNS = [quarter_turns(b) for b in BUTTONS]
-
-
-def levels_of(path):
-    lines = open(path, encoding="utf-8").read().split("\n")
-    words = " ".join(lines[:2]).split()
-    count = int(words[4])
-    out = []
-    at = 2
-    while len(out) < count:
-        while not lines[at].strip():
-            at += 1
-        columns, rows = (int(x) for x in lines[at].split()[:2])
-        out.append([lines[at + 1 + r][1:1 + columns] for r in range(rows)])
-        at += 1 + rows
-    return out
-
-
-class Level:
-    def __init__(self, grid):
-        self.rows = len(grid)
-        self.columns = len(grid[0])
-        self.grid = grid
-        for r, line in enumerate(grid):
-            for c, ch in enumerate(line):
-                if ch == "S":
-                    self.start = (c, r)
-                elif ch == "E":
-                    self.end = (c, r)
-
-    def mask(self, cell):
-        ch = self.grid[cell[1]][cell[0]]
-        if ch in "SE":
-            return TOP | BOTTOM
-        if ch.isdigit() or ch in "abcdef":
-            return int(ch, 16)
-        return None  # closed
-
-    def inside(self, cell):
-        return 0 <= cell[0] < self.columns and 0 <= cell[1] < self.rows
-
-    def steps(self, cell):
-        m = self.mask(cell)
-        if m is None:
+    def walk(cell):
+        if len(found) >= WAY_CAP * 20:
             return
-        for dc, dr, wall in ((-1, 0, LEFT), (1, 0, RIGHT), (0, -1, TOP), (0, 1, BOTTOM)):
-            n = (cell[0] + dc, cell[1] + dr)
-            if not m & wall and self.inside(n):
-                yield n
+        if cell == maze.end:
+            found.append(list(path))
+            return
+        if len(path) >= 4 * MOST:
+            return
+        for n in maze.exits(cell):
+            if n not in on:
+                on.add(n)
+                path.append(n)
+                walk(n)
+                path.pop()
+                on.discard(n)
 
-    def walled(self, a, b):
-        """A wall between two neighbours as laying a piece sees it, recorded on either side."""
-        (ac, ar), (bc, br) = a, b
-        sides = {(1, 0): (RIGHT, LEFT), (-1, 0): (LEFT, RIGHT), (0, 1): (BOTTOM, TOP), (0, -1): (TOP, BOTTOM)}
-        mine, theirs = sides[(bc - ac, br - ar)]
-        ma = self.mask(a) or 0
-        mb = self.mask(b) or 0
-        return bool(ma & mine) or bool(mb & theirs)
-
-    def layable(self, cells):
-        if not all(self.inside(c) for c in cells):
-            return False
-        for a in cells:
-            for b in cells:
-                if abs(a[0] - b[0]) + abs(a[1] - b[1]) == 1 and self.walled(a, b):
-                    return False
-        return True
-
-    def ways(self):
-        """The simple ways from the start to the end of at most forty squares, shortest first."""
-        found = []
-        path = [self.start]
-        on = {self.start}
-
-        def walk(cell):
-            if len(found) >= WAY_CAP * 20:
-                return
-            if cell == self.end:
-                found.append(list(path))
-                return
-            if len(path) >= COLUMNS * ROWS:
-                return
-            for n in self.steps(cell):
-                if n not in on:
-                    on.add(n)
-                    path.append(n)
-                    walk(n)
-                    path.pop()
-                    on.discard(n)
-
-        sys.setrecursionlimit(10000)
-        walk(self.start)
-        found.sort(key=len)
-        return found[:WAY_CAP]
+    sys.setrecursionlimit(10000)
+    walk(maze.start)
+    found.sort(key=len)
+    return found[:WAY_CAP]
 
 
-def block_places(button):
-    places = []
-    for turn in TURNS[button]:
-        width = max(c for c, _ in turn) + 1
-        height = max(r for _, r in turn) + 1
-        for c in range(COLUMNS - width + 1):
-            for r in range(ROWS - height + 1):
-                places.append(frozenset((c + x, r + y) for x, y in turn))
-    return places
-
-
-PLACES = [block_places(b) for b in range(len(BUTTONS))]
-SLOTS = [(c, r) for c in range(COLUMNS) for r in range(ROWS)]
-
-
-def fits(buttons):
-    """Whether pieces of these buttons can all be cut from one block."""
-    spare = COLUMNS * ROWS - 4 * len(buttons)
-    if spare < 0:
-        return False
-    failed = set()
-
-    def fill(used, left, spare):
-        if not left:
-            return True
-        if (used, left) in failed:
-            return False
-        first = next(s for s in SLOTS if s not in used)
-        for b in sorted(set(left)):
-            rest = list(left)
-            rest.remove(b)
-            for place in PLACES[b]:
-                if first in place and not place & used and fill(used | place, tuple(rest), spare):
-                    return True
-        if spare and fill(used | {first}, left, spare - 1):
-            return True
-        failed.add((used, left))
-        return False
-
-    return fill(frozenset(), tuple(sorted(buttons)), spare)
-
-
-def careless(buttons, rng):
-    worked = 0
-    for _ in range(TRIALS):
-        left = list(buttons)
-        used = set()
-        ok = True
-        while left and ok:
-            b = left.pop(rng.randrange(len(left)))
-            free = [p for p in PLACES[b] if not p & used]
-            ok = bool(free)
-            if ok:
-                used |= free[rng.randrange(len(free))]
-        worked += ok
-    return worked / TRIALS
-
-
-def build(level, way, laid):
+def build(maze, way, laid):
     """Lays pieces along one way; the buttons of the pieces that build it, or None."""
     index = {cell: i for i, cell in enumerate(way)}
     n = len(way)
@@ -234,7 +86,7 @@ def build(level, way, laid):
                     on = sorted(index[c] for c in cells if c in index)
                     if not on or on[0] != i or on != list(range(i, i + len(on))):
                         continue
-                    if any(c not in index and (not level.inside(c)) for c in cells):
+                    if any(c not in index and not maze.inside(*c) for c in cells):
                         continue
                     out.append((-len(on), button, cells, len(on)))
         out.sort(key=lambda p: (p[0], p[1]))
@@ -244,14 +96,14 @@ def build(level, way, laid):
         if i == n:
             key = tuple(sorted(buttons))
             if key not in known:
-                known[key] = fits(key)
+                known[key] = effort.packs(key)
             return known[key]
         if len(buttons) + -(-(n - i) // 4) > MOST:
             return False
         for _, button, cells, length in pieces_at(i):
             if laid[0] >= LAID_CAP:
                 return False
-            if any(c in taken for c in cells) or not level.layable(cells):
+            if any(c in taken for c in cells) or not maze.placeable(cells):
                 continue
             laid[0] += 1
             taken.update(cells)
@@ -265,15 +117,15 @@ def build(level, way, laid):
     return list(buttons) if go(0) else None
 
 
-def effort(grid):
-    level = Level(grid)
+def person_effort(columns, rows, grid):
+    maze = effort.Maze(columns, rows, grid)
     traced = 0
     laid = [0]
-    for way in level.ways():
+    for way in ways(maze):
         traced += len(way)
-        built = build(level, way, laid)
+        built = build(maze, way, laid)
         if built is not None:
-            share = max(careless(built, random.Random(11)), 0.5 / TRIALS)
+            share = max(effort.careless_share(built, random.Random(11)), 0.5 / effort.TRIALS)
             return traced + laid[0] + len(built) / share
     return float(traced + laid[0])
 
@@ -289,8 +141,8 @@ def main():
         at = args.index("--pairs-at-least")
         least = float(args[at + 1])
         del args[at:at + 2]
-    grids = levels_of(args[0])
-    efforts = [math.log10(max(effort(g), 1)) for g in grids]
+    grids = effort.read_levels(args[0])
+    efforts = [math.log10(max(person_effort(*g), 1)) for g in grids]
     if not tool:
         for number, e in enumerate(efforts, 1):
             print(number, "%.2f" % e)

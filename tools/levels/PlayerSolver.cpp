@@ -182,35 +182,13 @@ void PlayerSolver::countFrom(const Try& t, bool backwards, Count count, std::vec
     }
 }
 
-bool PlayerSolver::coverable(const Try& t, int a, int pieces, std::vector<int>& spares)
-{
-    const int n = static_cast<int>(t.route->squares.size());
-    if (a == n)
-        return true;
-    if (pieces < piecesFor(n - a) || spent())
-        return false;
-    for (int k = std::min(cellsPerPiece, n - a); k >= 1; --k) {
-        for (int p : t.runs[static_cast<size_t>(a)][static_cast<size_t>(k - 1)]) {
-            if (!takes(t, spares, p))
-                continue;
-            const size_t had = spares.size();
-            addSpares(t, p, spares);
-            const bool done = coverable(t, a + k, pieces - 1, spares);
-            spares.resize(had);
-            if (done || cutShort)
-                return done;
-        }
-    }
-    return false;
-}
-
-bool PlayerSolver::coverFrom(const Try& t, int a, int pieces, std::vector<Laid>& laid, std::vector<int>& spares,
-                             int method, Result& result)
+bool PlayerSolver::coverings(const Try& t, int a, int pieces, std::vector<Laid>& laid, std::vector<int>& spares,
+                             const std::function<bool(const std::vector<Laid>&)>& visit)
 {
     const int n = static_cast<int>(t.route->squares.size());
     const int left = pieces - static_cast<int>(laid.size());
     if (a == n)
-        return left == 0 && cut(t, laid, method, result);
+        return left == 0 && visit(laid);
     // Every piece takes one route square at least and four at most.
     if (left < piecesFor(n - a) || left > n - a || spent())
         return false;
@@ -221,7 +199,7 @@ bool PlayerSolver::coverFrom(const Try& t, int a, int pieces, std::vector<Laid>&
             const size_t had = spares.size();
             addSpares(t, p, spares);
             laid.push_back(Laid{p, a});
-            const bool done = coverFrom(t, a + k, pieces, laid, spares, method, result);
+            const bool done = coverings(t, a + k, pieces, laid, spares, visit);
             laid.pop_back();
             spares.resize(had);
             if (done || cutShort)
@@ -367,17 +345,20 @@ bool PlayerSolver::tryRoute(const Route& route, const Freedom& freedom, int allo
     // Laying the spares where they are needed, with as few pieces as the route takes, or more.
     const int shiftOrBinds = technique::bit(technique::shift) | technique::bit(technique::binds);
     if (!done && !cutShort && (allowed & shiftOrBinds)) {
-        int fewest = piecesFor(n);
-        std::vector<int> spares;
-        while (fewest <= maze.mostPieces() && !cutShort && !coverable(t, 0, fewest, spares))
-            ++fewest;
+        // The fewest pieces a covering of the route takes, with an endless supply.
         std::vector<Laid> laid;
-        if (fewest <= maze.mostPieces() && (allowed & technique::bit(technique::shift)))
-            done = coverFrom(t, 0, fewest, laid, spares, technique::shift, result);
-        for (int pieces = fewest + 1; !done && !cutShort && pieces <= maze.mostPieces() &&
-                                      (allowed & technique::bit(technique::binds));
-             ++pieces)
-            done = coverFrom(t, 0, pieces, laid, spares, technique::binds, result);
+        std::vector<int> spares;
+        const auto any = [](const std::vector<Laid>&) { return true; };
+        int fewest = piecesFor(n);
+        while (fewest <= maze.mostPieces() && !cutShort && !coverings(t, 0, fewest, laid, spares, any))
+            ++fewest;
+        for (int pieces = fewest; !done && !cutShort && pieces <= maze.mostPieces(); ++pieces) {
+            const int method = pieces == fewest ? technique::shift : technique::binds;
+            if (allowed & technique::bit(method))
+                done = coverings(t, 0, pieces, laid, spares, [&](const std::vector<Laid>& covering) {
+                    return cut(t, covering, method, result);
+                });
+        }
     }
 
     for (int square : route.squares)

@@ -8,6 +8,7 @@
 #include "Technique.h"
 
 #include <chrono>
+#include <functional>
 #include <vector>
 
 // The player's solver: solves a level the way a person reasons about it, with only the
@@ -108,11 +109,9 @@ private:
     // Every state a count from one end reaches along the route (from its end when backwards).
     void countFrom(const Try& t, bool backwards, Count count, std::vector<Count>& reached);
     // Coverings of the route from square a by runs of one to four route squares, exactly `pieces`
-    // pieces in all; each goes to the block (method: the technique that laid it). True when one was cut.
-    bool coverFrom(const Try& t, int a, int pieces, std::vector<Laid>& laid, std::vector<int>& spares, int method,
-                   Result& result);
-    // Whether the route from square a can be covered so, with at most `pieces` pieces.
-    bool coverable(const Try& t, int a, int pieces, std::vector<int>& spares);
+    // pieces in all, each handed to visit, which returns true to stop; true when one did.
+    bool coverings(const Try& t, int a, int pieces, std::vector<Laid>& laid, std::vector<int>& spares,
+                   const std::function<bool(const std::vector<Laid>&)>& visit);
     // The pieces to the block: cut in laying order, with care, or with a plan, as allowed.
     bool cut(const Try& t, std::vector<Laid> laid, int method, Result& result);
     bool spent();
