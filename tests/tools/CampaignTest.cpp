@@ -5,6 +5,7 @@
 #include "PlayerSolver.h"
 #include "Technique.h"
 #include "base/Seams.h"
+#include "common/Sanitized.h"
 #include "common/ScratchDir.h"
 #include "puzzle/Level.h"
 #include "puzzle/LevelSet.h"
@@ -280,32 +281,50 @@ protected:
     {
         Seams::noWindowRecordsOnly = true;
         set = std::make_unique<LevelSet>(campaignPath().c_str());
-        for (const Level* level : set->levels) {
-            Graded g{MazeModel::of(*level), {}, level->columns, level->rows, level->cellSize, {}};
-            g.report = Grader().grade(g.maze);
-            g.cells = toolCells(*level, g.report);
-            graded.push_back(g);
-        }
+        for (const Level* level : set->levels)
+            mazes.push_back(MazeModel::of(*level));
     }
     static void TearDownTestSuite()
     {
-        graded.clear();
+        gradedLevels.clear();
+        mazes.clear();
         set.reset();
     }
+    // Every level graded, the first time a test asks: the tests that need only the mazes or the
+    // rungs do not wait for it.
+    static const std::vector<Graded>& graded()
+    {
+        if (gradedLevels.empty()) {
+            for (const Level* level : set->levels) {
+                Graded g{MazeModel::of(*level), {}, level->columns, level->rows, level->cellSize, {}};
+                g.report = Grader().grade(g.maze);
+                g.cells = toolCells(*level, g.report);
+                gradedLevels.push_back(g);
+            }
+        }
+        return gradedLevels;
+    }
+    // The rules the main build checks on the levels' content, the sanitizer build leaves to it:
+    // they grade every level again, which takes half a minute there, and run no code the other
+    // tests do not.
+    static bool contentOnly() { return GameSession::sanitized; }
     // Levels after the ninth, where the campaign's rules hold.
     static bool ruled(size_t index) { return index + 1 > 9; }
 
     static std::unique_ptr<LevelSet> set;
-    static std::vector<Graded> graded;
+    static std::vector<MazeModel> mazes;
+    static std::vector<Graded> gradedLevels;
 };
 
 std::unique_ptr<LevelSet> Campaign::set;
-std::vector<Campaign::Graded> Campaign::graded;
+std::vector<MazeModel> Campaign::mazes;
+std::vector<Campaign::Graded> Campaign::gradedLevels;
 
 TEST_F(Campaign, EveryLevelIsWhatItsNoteSays)
 {
     const std::vector<Note> lines = notes();
     ASSERT_GE(lines.size(), 30u);
+    const std::vector<Graded>& graded = Campaign::graded();
     ASSERT_EQ(graded.size(), lines.size());
     for (size_t i = 0; i < lines.size(); ++i) {
         const Note& n = lines[i];
@@ -345,6 +364,9 @@ TEST_F(Campaign, EveryLevelIsWhatItsNoteSays)
 // in every fewest-piece solution too.
 TEST_F(Campaign, EachLevelNeedsItsRung)
 {
+    if (contentOnly())
+        GTEST_SKIP() << "the main build checks the rungs";
+    const std::vector<Graded>& graded = Campaign::graded();
     for (size_t i = 0; i < graded.size(); ++i) {
         const Graded& g = graded[i];
         SCOPED_TRACE("level " + std::to_string(i + 1));
@@ -371,12 +393,15 @@ TEST_F(Campaign, TheTechniqueTableIsTheSolversOwn)
 {
     const std::vector<std::pair<std::string, int>> table = techniqueNotes();
     ASSERT_EQ(table.size(), static_cast<size_t>(technique::total));
+    std::vector<int> rungs;
+    for (const MazeModel& maze : mazes)
+        rungs.push_back(PlayerSolver(maze).solve().rung);
     for (int id = 0; id < technique::total; ++id) {
         SCOPED_TRACE(technique::table[id].name);
         EXPECT_EQ(table[static_cast<size_t>(id)].first, technique::title(id));
         int first = 0;
-        for (size_t i = 0; i < graded.size() && first == 0; ++i)
-            first = graded[i].report.rung == id ? static_cast<int>(i) + 1 : 0;
+        for (size_t i = 0; i < rungs.size() && first == 0; ++i)
+            first = rungs[i] == id ? static_cast<int>(i) + 1 : 0;
         EXPECT_EQ(table[static_cast<size_t>(id)].second, first);
         if (id > 0) {
             EXPECT_GT(first, table[static_cast<size_t>(id - 1)].second) << "introduced in the order of the ladder";
@@ -389,7 +414,10 @@ TEST_F(Campaign, TheTechniqueTableIsTheSolversOwn)
 // the shortest way, the trap, the cutting, the block.
 TEST_F(Campaign, CaptionsSayWhatTheToolFinds)
 {
+    if (contentOnly())
+        GTEST_SKIP() << "the main build checks the captions";
     const std::vector<Note> lines = notes();
+    const std::vector<Graded>& graded = Campaign::graded();
     ASSERT_EQ(graded.size(), lines.size());
     const std::map<std::string, long> numbers = {{"one", 1},        {"two", 2},         {"three", 3},   {"four", 4},
                                                  {"five", 5},       {"six", 6},         {"seven", 7},   {"eight", 8},
@@ -474,7 +502,10 @@ TEST_F(Campaign, CaptionsSayWhatTheToolFinds)
 
 TEST_F(Campaign, TheLadderKeepsItsRules)
 {
+    if (contentOnly())
+        GTEST_SKIP() << "the main build checks the ladder's rules";
     const std::vector<Note> lines = notes();
+    const std::vector<Graded>& graded = Campaign::graded();
     ASSERT_EQ(graded.size(), lines.size());
     using technique::bit;
     int firstIdeaWins = 0;
@@ -535,8 +566,8 @@ TEST_F(Campaign, TheLadderKeepsItsRules)
         for (int t = 0; t < PieceCatalog::templates; ++t)
             templateNeeded[t] += r.templatesInEvery >> t & 1;
         EXPECT_LE(2 * r.straightMost, r.pieces) << "more than half the pieces straight in some fewest solution";
-        rows += rowsOfCorridors(graded[i].maze);
-        upDown += upAndDown(graded[i].maze);
+        rows += rowsOfCorridors(mazes[i]);
+        upDown += upAndDown(mazes[i]);
         // The block is a ramp: no share of careless cutting orders below a quarter of the lowest
         // before it, until they reach 1 in 100; a plain lesson in planning comes before the first
         // level under 1 in 10.
@@ -597,11 +628,11 @@ TEST_F(Campaign, TheLadderKeepsItsRules)
 // squares or more, mirror images and a route run backwards counted as the same maze.
 TEST_F(Campaign, NoTwoMazesAreAlike)
 {
-    for (size_t i = 0; i < graded.size(); ++i) {
-        for (size_t j = i + 1; j < graded.size(); ++j) {
+    for (size_t i = 0; i < mazes.size(); ++i) {
+        for (size_t j = i + 1; j < mazes.size(); ++j) {
             if (!ruled(i) && !ruled(j))
                 continue;
-            EXPECT_GE(squaresApart(graded[i].maze, graded[j].maze), 16) << "levels " << i + 1 << " and " << j + 1;
+            EXPECT_GE(squaresApart(mazes[i], mazes[j]), 16) << "levels " << i + 1 << " and " << j + 1;
         }
     }
 }
