@@ -48,7 +48,7 @@ public:
 
     // Solves with only the allowed techniques (counting off fours is always allowed: the others
     // build on it). The easier techniques are tried first, so the rung of the solution is the
-    // level's: the hardest technique no solution found with the easier ones alone can do without.
+    // level's: with the allowed techniques before it the solver finds no way to win.
     Result solve(int allowed = technique::all);
 
     // The order a careful player cuts pieces in: the awkward shapes first, S, Z, T, J, L, then the
