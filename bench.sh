@@ -57,7 +57,9 @@ run idle-play-lp1 "${xvfb[@]}" env LP_NUM_THREADS=1 "$b/bench_idle" 30 play
 cd "$root"
 run scaling "$b/bench_scaling"
 run level-check "$b/bench_level_check" --benchmark_min_time=0.5
-awk '/^checkCampaign/ {print "figure level_check_bench_ms " $2 " ms < 1000"}' "$results/level-check.txt" \
+awk '/^checkCampaign/ {check = $2; print "figure level_check_bench_ms " $2 " ms < 1000"}
+     /^rungsOfTheCampaign/ {rungs = $2}
+     END {if (check > 0) printf "figure rungs_to_check_ratio %.2f < 1\n", rungs / check}' "$results/level-check.txt" \
   | tee -a "$results/level-check.txt"
 run generate taskset -c 0 "$b/bench_generate" --benchmark_min_time=1
 awk '/^eightByEightOfEight / {print "figure generate_8x8_8_pieces_ms " $2 " ms < 1000"}

@@ -39,7 +39,7 @@ void eightByEightOfEight(benchmark::State& state)
 // The same with a grade asked for, which grades every draft that has the right pieces.
 void eightByEightOfEightGraded(benchmark::State& state)
 {
-    generate(state, "12");
+    generate(state, "15");
 }
 
 } // namespace

@@ -130,7 +130,7 @@ void playThrough(const std::string& levelFile, int levelCount)
 std::vector<int> chapterOpeners()
 {
     const std::string notes = readFile(dataPath("campaign.md"));
-    const std::regex line(R"(\n\| (\d+) \| (\d+) \| \d+ x \d+ \|)");
+    const std::regex line(R"(\n\| (\d+) \| (\d+) \| )");
     std::vector<int> openers;
     int chapter = 0;
     for (std::sregex_iterator it(notes.begin(), notes.end(), line), end; it != end; ++it) {

@@ -88,7 +88,7 @@ TEST(Generate, AskedGradeIsTheGradeGiven)
     EXPECT_NE(made.output.find("level 3: 6 x 6, 4 pieces, grade 6, after "), std::string::npos) << made.output;
     const ToolRun grade = tool("grade " + file);
     ASSERT_EQ(grade.status, 0) << grade.output;
-    const std::regex six(": grade 6 = [^:]+: 8 x 8, fewest 4 pieces");
+    const std::regex six(", grade 6 = [^:]+: 8 x 8, fewest 4 pieces");
     EXPECT_EQ(std::distance(std::sregex_iterator(grade.output.begin(), grade.output.end(), six), std::sregex_iterator()), 3)
         << grade.output;
 }
@@ -163,9 +163,9 @@ INSTANTIATE_TEST_SUITE_P(
         // 7 - 1 = 6 is the least the formula gives seven pieces; the most, 7 + 1 + 6.64 + 6 + 1 + 2 +
         // 62 / 8 + 2 + 1 - 1 = 33.4, on an 8 x 8 maze whose 62 other squares are all decoys.
         Refusal{"gradeBelowReach", "--size 8 --pieces 7 --grade 5", 2,
-                "generate: a level of 7 fewest pieces on an 8 x 8 maze grades 6 to 33 by the formula in --help, "
+                "generate: a level of 7 fewest pieces on an 8 x 8 maze grades 6 to 49 by the formula in --help, "
                 "so never 5"},
-        Refusal{"gradeAboveReach", "--size 8 --pieces 7 --grade 34", 2, "grades 6 to 33 by the formula in --help, so never 34"},
+        Refusal{"gradeAboveReach", "--size 8 --pieces 7 --grade 50", 2, "grades 6 to 49 by the formula in --help, so never 50"},
         // Within reach but rare: bounded by the tries, then said.
         Refusal{"rareGrade", "--size 5 --pieces 1 --grade 5 --tries 200", 1,
                 "no 5 x 5 level with exactly 1 fewest piece and grade 5 in 200 drafts"},

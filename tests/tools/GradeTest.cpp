@@ -1,4 +1,5 @@
 #include "Grader.h"
+#include "Technique.h"
 #include "MazeModel.h"
 #include "base/Seams.h"
 #include "common/ScratchDir.h"
@@ -106,17 +107,17 @@ struct FormulaCase {
     int grade;
 };
 
-Grader::Report measured(int pieces, long solutions, long oneMore, int decoys, bool binds, bool turns)
+Grader::Report measured(int rung, int pieces, long solutions, long oneMore, int decoys)
 {
     Grader::Report r;
     r.solvable = true;
+    r.rung = rung;
+    r.rungKnown = true;
     r.pieces = pieces;
     r.solutions = solutions;
     r.solutionsOneMore = oneMore;
     r.nodes = 1000;
     r.decoys = decoys;
-    r.blockBinds = binds;
-    r.turnsNeeded = turns;
     r.routes = 1;
     r.tileableRoutes = 1;
     r.packings = 1000000;
@@ -124,14 +125,14 @@ Grader::Report measured(int pieces, long solutions, long oneMore, int decoys, bo
 }
 
 // The same, with the route and the block measured too.
-Grader::Report measured(Grader::Report r, long routes, long tileable, long long packings, double share, bool firstFit)
+Grader::Report measured(Grader::Report r, long tileable, long traps, long long packings, double share)
 {
-    r.routes = routes;
+    r.routes = tileable + traps;
     r.tileableRoutes = tileable;
-    r.untileableRoutes = routes - tileable;
+    r.untileableRoutes = traps;
+    r.trapRoutes = traps;
     r.packings = packings;
     r.cuttingShare = share;
-    r.firstFitCuts = firstFit;
     return r;
 }
 
@@ -147,37 +148,46 @@ TEST_P(GradeFormula, FoldsTheMeasuresAsTheHelpSays)
     EXPECT_EQ(Grader::difficulty(GetParam().report), GetParam().grade);
 }
 
-// pieces + (2 - log10 ways) / 2 + log2 (routes / tileable routes) + 2 log10 (1 / share) + 1 first
-// fit fails + 2 max(0, 1 - log10 packings / pieces) + decoys / 8 + 2 binds + 1 turns - 1.
+// 2 (rung - 1) + pieces + (2 - log10 ways) / 2 + log2 ((tileable + traps) / tileable)
+// + 2 log10 (1 / share) + 2 max(0, 1 - log10 packings / pieces) + decoys / 8 - 1.
 INSTANTIATE_TEST_SUITE_P(
     WorkedOut, GradeFormula,
     ::testing::Values(
-        // 1 + 1 - 1 = 1: 38 packings are more than enough for one piece.
-        FormulaCase{"onePieceOneWay", measured(measured(1, 1, 0, 0, false, false), 1, 1, 38, 1, true), 1},
-        // 10 + 1 + 6 (a share under 1 in 1,000 counts as that) + 1 + 2 x 0.9 + 2 + 1 - 1 = 21.8
-        FormulaCase{"tenPiecesBound", measured(measured(10, 1, 0, 0, true, true), 1, 1, 10, 1e-5, false), 22},
-        // Two routes of eight tile: 4 + 0 + 2 + 2 (one in ten) + 0 + 2 + 1 - 1 = 10
-        FormulaCase{"routeChoice", measured(measured(4, 10, 90, 16, false, true), 8, 2, 1000000, 0.1, true), 10},
-        // Past 100 ways counts as 100: the same 10.
-        FormulaCase{"manyWays", measured(measured(4, 1000, 1000, 16, false, true), 8, 2, 1000000, 0.1, true), 10},
-        // 10 ways: 6 + 0.5 + 0 + 4 + 1 + 2 x (1 - 3 / 6) + 0.5 - 1 = 12
-        FormulaCase{"tenWays", measured(measured(6, 4, 6, 4, false, false), 3, 3, 1000, 0.01, false), 12},
-        // Both routes proved untileable cannot be, but counts one as tileable: 1 + 1 + 1 - 1.
-        FormulaCase{"noneProvedTileable", measured(measured(1, 1, 0, 0, false, false), 2, 0, 38, 1, true), 2},
-        // Three of four routes searched for too short a time to know: only what was proved counts.
-        FormulaCase{"routesCutShort", [] {
-                        Grader::Report r = measured(measured(1, 1, 0, 0, false, false), 4, 1, 38, 1, true);
-                        r.untileableRoutes = 0;
+        // 0 + 1 + 1 - 1 = 1: 38 packings are more than enough for one piece.
+        FormulaCase{"onePieceOneWay", measured(measured(technique::count, 1, 1, 0, 0), 1, 0, 38, 1), 1},
+        // 16 + 10 + 1 + 6 (a share under 1 in 1,000 counts as that) + 2 x 0.9 - 1 = 33.8
+        FormulaCase{"tenPiecesPlanned", measured(measured(technique::plan, 10, 1, 0, 0), 1, 0, 10, 1e-5), 34},
+        // The same where the block binds: two more.
+        FormulaCase{"tenPiecesBound", measured(measured(technique::binds, 10, 1, 0, 0), 1, 0, 10, 1e-5), 36},
+        // Two routes tile and six trap: 14 + 4 + 0 + log2 (8 / 2) + 2 (one in ten) + 0 + 2 - 1 = 23
+        FormulaCase{"trapRoutes", measured(measured(technique::detour, 4, 10, 90, 16), 2, 6, 1000000, 0.1), 23},
+        // Past 100 ways counts as 100: the same 23.
+        FormulaCase{"manyWays", measured(measured(technique::detour, 4, 1000, 1000, 16), 2, 6, 1000000, 0.1), 23},
+        // 10 ways: 2 + 6 + 0.5 + 0 + 4 + 2 x (1 - 3 / 6) + 0.5 - 1 = 13
+        FormulaCase{"tenWays", measured(measured(technique::pocket, 6, 4, 6, 4), 3, 0, 1000, 0.01), 13},
+        // Long detours that cannot be built are no trap: only trap routes add.
+        FormulaCase{"longDetoursAddNothing", [] {
+                        Grader::Report r = measured(measured(technique::count, 1, 1, 0, 0), 1, 0, 38, 1);
+                        r.routes = 6;
+                        r.untileableRoutes = 5;
                         return r;
                     }(), 1},
-        // 1 + 0 + 0 - 1 = 0, but a grade is at least 1.
-        FormulaCase{"atLeastOne", measured(1, 100, 0, 0, false, false), 1},
+        // Solvable, but by no technique: past the top rung, 20 + 1 + 1 - 1.
+        FormulaCase{"noTechnique", measured(measured(-1, 1, 1, 0, 0), 1, 0, 38, 1), 21},
+        // A rung a limit kept from being known adds nothing.
+        FormulaCase{"rungNotKnown", [] {
+                        Grader::Report r = measured(measured(-1, 1, 1, 0, 0), 1, 0, 38, 1);
+                        r.rungKnown = false;
+                        return r;
+                    }(), 1},
+        // 0 + 1 + 0 + 0 - 1 = 0, but a grade is at least 1.
+        FormulaCase{"atLeastOne", measured(technique::count, 1, 100, 0, 0), 1},
         FormulaCase{"unsolvable", Grader::Report{}, 0}),
     [](const ::testing::TestParamInfo<FormulaCase>& info) { return std::string(info.param.name); });
 
 // A ring of one-wide corridors: along the top row from the start to the end in 16 squares (four
 // straight pieces), or down, along the bottom and up again in 46, more than the block's 40 cells.
-// Two routes, one of them tileable.
+// Two routes, one of them tileable; the other is a long detour nobody would try, no trap.
 TEST(Grader, RouteChoiceCountsRoutesAndWhichTile)
 {
     Seams::noWindowRecordsOnly = true;
@@ -190,9 +200,11 @@ TEST(Grader, RouteChoiceCountsRoutesAndWhichTile)
     EXPECT_TRUE(r.routesExact);
     EXPECT_EQ(r.tileableRoutes, 1);
     EXPECT_TRUE(r.tileableExact);
+    EXPECT_EQ(r.trapRoutes, 0);
+    EXPECT_TRUE(r.shortestTileable);
     for (const Grader::Term& term : Grader::terms) {
-        if (std::string(term.name) == "routes") {
-            EXPECT_DOUBLE_EQ(term.value(r), 1.0); // one bit of choice
+        if (std::string(term.name) == "traps") {
+            EXPECT_DOUBLE_EQ(term.value(r), 0.0);
         }
     }
     EXPECT_TRUE(r.firstFitCuts);
@@ -246,20 +258,21 @@ TEST(GradeCommand, OneLinePerLevelNamingFileLineAndLevel)
     const std::string file = fixture("graded.txt");
     const ToolRun run = tool("grade " + file);
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find(file + ":4: level 1: grade 1 = pieces 1 + ways 1 + routes 0 + cutting 0 + first-fit 0 + "
-                                     "packing 0 + decoys 0 + binds 0 + turns 0 - base 1: 5 x 5, fewest 1 piece; "
+    EXPECT_NE(run.output.find(file + ":4: level 1: count off fours, grade 1 = rung 0 + pieces 1 + ways 1 + traps 0 + "
+                                     "cutting 0 + packing 0 + decoys 0 - base 1: 5 x 5, fewest 1 piece; "
                                      "1 solution, 0 with 2 pieces; 0 decoys, 0 dead squares; 1 route, 1 tileable; "
                                      "38 packings in the block, first-fit cutting works, 100% of careless cutting "
-                                     "orders work; no quarter turn needed; every solution uses template 1; "),
+                                     "orders work; no quarter turn needed; every solution uses template 1; "
+                                     "the player's solver uses count off fours; "),
               std::string::npos)
         << run.output;
-    EXPECT_NE(run.output.find(":18: level 3: grade 1 = pieces 1 + ways 1 + routes 0 + cutting 0 + first-fit 0 + packing 0 "
-                              "+ decoys 0.25 + binds 0 + turns 0 - base 1: 5 x 5, fewest 1 piece; 1 solution, 0 with 2 "
+    EXPECT_NE(run.output.find(":18: level 3: count off fours, grade 1 = rung 0 + pieces 1 + ways 1 + traps 0 + cutting 0 + "
+                              "packing 0 + decoys 0.25 - base 1: 5 x 5, fewest 1 piece; 1 solution, 0 with 2 "
                               "pieces; 2 decoys, 2 dead squares"),
               std::string::npos)
         << run.output;
     // The terms printed beside each grade add up to it.
-    const std::regex graded(R"(: grade (\d+) = ([^:]+):)");
+    const std::regex graded(R"(, grade (\d+) = ([^:]+):)");
     int lines = 0;
     for (std::sregex_iterator it(run.output.begin(), run.output.end(), graded), end; it != end; ++it, ++lines) {
         const std::string terms = (*it)[2];
@@ -270,15 +283,15 @@ TEST(GradeCommand, OneLinePerLevelNamingFileLineAndLevel)
         EXPECT_NEAR(sum, std::stod((*it)[1]), 0.5 + 0.01 * Grader::terms.size()) << terms;
     }
     EXPECT_EQ(lines, 4) << run.output;
-    EXPECT_NE(run.output.find(":25: level 4: grade "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(":25: level 4: the block binds, grade "), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("fewest 10 pieces (9 without the block: the block binds); 1 solution"), std::string::npos)
         << run.output;
     EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 4) << run.output;
 
     const ToolRun one = tool("grade " + file + " 2");
     EXPECT_EQ(one.status, 0);
-    EXPECT_NE(one.output.find(":11: level 2: grade 3 = pieces 2 + ways 0.7 + routes 0 + cutting 0 + first-fit 0 + "
-                              "packing 0 + decoys 0.12 + binds 0 + turns 1 - base 1: 5 x 5, fewest 2 pieces; 4 solutions, "
+    EXPECT_NE(one.output.find(":11: level 2: turn the shape, grade 6 = rung 4 + pieces 2 + ways 0.7 + traps 0 + cutting 0 + "
+                              "packing 0 + decoys 0.12 - base 1: 5 x 5, fewest 2 pieces; 4 solutions, "
                               "0 with 3 pieces; 1 decoy, 0 dead squares; 1 route, 1 tileable; "),
               std::string::npos)
         << one.output;
@@ -341,14 +354,18 @@ TEST(GradeCommand, JsonHoldsTheSameMeasures)
         "[print(l['level'], l['line'], l['pieces'], l['piecesWithoutBlock'], l['blockBinds'], l['solutions'], "
         "l['solutionsWithOneMore'], l['decoys'], l['deadSquares'], l['turnsNeeded'], "
         "l['templatesInEvery'] if l['level'] < 4 else '-', type(l['grade']) is int, l['routes'], l['tileableRoutes'], "
-        "l['packings'] if l['level'] in (1, 3) else '-', round(sum(l['terms'])) == l['grade']) for l in d['levels']]";
+        "l['packings'] if l['level'] in (1, 3) else '-', round(sum(l['terms'])) == l['grade'], l['rung'], "
+        "'/'.join(l['claims']), l['pieceSets'][:2]) for l in d['levels']]";
     ToolRun parsed = shell("\"$TOOL\" grade --json " + file + " 2>/dev/null | python3 -c \"" + script + "\" " + file + " 2>&1");
     ASSERT_EQ(parsed.status, 0) << parsed.output;
     EXPECT_EQ(parsed.output, "4 True\n"
-                             "1 4 1 1 False 1 0 0 0 False [1] True 1 1 38 True\n"
-                             "2 11 2 2 False 4 0 1 0 True [] True 1 1 - True\n"
-                             "3 18 1 1 False 1 0 2 2 False [1] True 1 1 38 True\n"
-                             "4 25 10 9 True 1 0 0 0 True - True 1 1 - True\n");
+                             "1 4 1 1 False 1 0 0 0 False [1] True 1 1 38 True count off fours count off fours ['I']\n"
+                             "2 11 2 2 False 4 0 1 0 True [] True 1 1 - True turn the shape "
+                             "count off fours/a spare in a pocket/turn the shape ['IT', 'IJ']\n"
+                             "3 18 1 1 False 1 0 2 2 False [1] True 1 1 38 True count off fours count off fours ['I']\n"
+                             "4 25 10 9 True 1 0 0 0 True - True 1 1 - True the block binds count off fours/a spare in a "
+                             "pocket/turn the shape/count from both ends/cut with care/shift the count/plan the whole "
+                             "block/the block binds ['TTJJJJJSZZ']\n");
 }
 
 TEST(GradeCommand, TableGivesEachLevelsFiguresInOneRow)
@@ -356,17 +373,23 @@ TEST(GradeCommand, TableGivesEachLevelsFiguresInOneRow)
     const std::string file = fixture("graded.txt");
     const ToolRun run = shell("\"$TOOL\" grade --table " + file + " 2>&1");
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(run.output.rfind("| Level | Size | Cell | Fewest pieces | Solutions | Routes | Grade | First-fit cutting | "
-                               "Careless cutting works |\n|---|---|---|---|---|---|---|---|---|\n",
+    EXPECT_EQ(run.output.rfind("| Level | Size | Cell | Rung | Fewest pieces | Solutions | Shortest route built | Straight | "
+                               "Shapes needed | Careless cutting works | Grade |\n|---|---|---|---|---|---|---|---|---|---|---|\n",
                                0),
               0u)
         << run.output;
     // The maze area is 240 wide: five columns of 48.
-    EXPECT_NE(run.output.find("\n| 1 | 5 x 5 | 48 | 1 | 1 | 1, 1 tileable | 1 = pieces 1 + ways 1 + routes 0 + "
-                              "cutting 0 + first-fit 0 + packing 0 + decoys 0 + binds 0 + turns 0 - base 1 | works | 100% |\n"),
+    EXPECT_NE(run.output.find("\n| 1 | 5 x 5 | 48 | count off fours | 1 | 1 | yes | 100% | I | 100% | 1 = rung 0 + "
+                              "pieces 1 + ways 1 + traps 0 + cutting 0 + packing 0 + decoys 0 - base 1 |\n"),
               std::string::npos)
         << run.output;
-    EXPECT_NE(run.output.find("\n| 4 | 8 x 8 | 30 | 10 | 1 | 1, 1 tileable | 22 = "), std::string::npos) << run.output;
+    // Two pieces, none in every solution, one or none of them straight.
+    EXPECT_NE(run.output.find("\n| 2 | 5 x 5 | 48 | turn the shape | 2 | 4 | yes | 0-50% | none | 100% | 6 = "),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("\n| 4 | 8 x 8 | 30 | the block binds | 10 | 1 | yes | 0% | T, J, S, Z | under 0.01% | 36 = "),
+              std::string::npos)
+        << run.output;
     EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 6) << run.output;
 
     // A run cut short says so beside the table, never inside it.
@@ -425,6 +448,26 @@ TEST(GradeFormulaText, TheHelpTheReadmeAndTheManualStateOneFormula)
     EXPECT_NE(manual.find(terms), std::string::npos) << terms;
 }
 
+// The techniques are listed once, from the one table: the help prints it, and the README and the
+// manual give each technique's name and what it does, in rank order.
+TEST(TechniqueText, TheHelpTheReadmeAndTheManualListTheTechniques)
+{
+    const ToolRun help = tool("--help");
+    EXPECT_NE(help.output.find(technique::list()), std::string::npos) << help.output;
+    const std::string readme = asRead(GameSession::readFile(std::string(ORVANDEL_SOURCE_DIR) + "/README.md"));
+    const std::string manual =
+        asRead(GameSession::readFile(std::string(ORVANDEL_SOURCE_DIR) + "/packaging/orvandel-levels.6.in"));
+    EXPECT_NE(readme.find(asRead(technique::list())), std::string::npos) << technique::list();
+    size_t at = 0;
+    for (const technique::Entry& entry : technique::table) {
+        const std::string line = asRead(std::string(entry.name) + ": " + entry.does);
+        const size_t found = manual.find(line, at);
+        EXPECT_NE(found, std::string::npos) << line;
+        at = found == std::string::npos ? at : found;
+        EXPECT_EQ(readme.find(line, readme.find(line) + 1), std::string::npos) << "listed twice in the README: " << line;
+    }
+}
+
 } // namespace
 
 namespace {
@@ -472,7 +515,7 @@ TEST(GradeCommand, TimeLimitBoundsEverySearchOfALevel)
     dir.write("open.txt", text);
     const ToolRun run = shell("timeout 20 \"$TOOL\" grade --time-limit 1 " + dir.path() + "/open.txt 2>&1");
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find(": grade "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(", grade "), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("fewest 2 pieces"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("some searches were cut short, so less is claimed"), std::string::npos) << run.output;
 }

@@ -18,7 +18,7 @@ packed by this script alone.
 usage: effort.py LEVELFILE                           each level's effort, as log10
        effort.py LEVELFILE --tool TOOL [--at-least R]  beside the tool's grades, with their rank
            agreement; with --at-least, fails when rho or the share of same-piece pairs the two
-           order alike falls below R
+           order alike falls below R; with --rho-at-least R, only when rho does
 """
 
 import json
@@ -317,10 +317,12 @@ def main():
         at = args.index("--tool")
         tool = args[at + 1]
         del args[at:at + 2]
-    if "--at-least" in args:
-        at = args.index("--at-least")
-        least = float(args[at + 1])
-        del args[at:at + 2]
+    rho_only = "--rho-at-least" in args
+    for option in ("--at-least", "--rho-at-least"):
+        if option in args:
+            at = args.index(option)
+            least = float(args[at + 1])
+            del args[at:at + 2]
     levels = read_levels(args[0])
     if not tool:
         for number, level in enumerate(levels, 1):
@@ -337,7 +339,7 @@ def main():
     share = agreeing / pairs if pairs else 1.0
     print("rank agreement of grade and effort: rho %.2f; levels with the same pieces: %d of %d pairs (%.0f%%)"
           % (rho, agreeing, pairs, 100 * share))
-    if least is not None and (rho < least or share < least):
+    if least is not None and (rho < least or (share < least and not rho_only)):
         print("the grade and the effort disagree more than %.2f allows" % least)
         return 1
     return 0

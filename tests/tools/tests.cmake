@@ -25,8 +25,13 @@ if(ORVANDEL_SYSTEM_PYTHON AND NOT ORVANDEL_SANITIZE)
   add_test(NAME grade_agrees_with_effort COMMAND ${ORVANDEL_SYSTEM_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/tools/effort.py
            ${CMAKE_CURRENT_SOURCE_DIR}/tools/fixtures/effort-ladder.txt --tool $<TARGET_FILE:orvandel-levels> --at-least 0.75)
   set_tests_properties(grade_agrees_with_effort PROPERTIES LABELS "tools" TIMEOUT 300)
-  # The campaign's grades order its levels as that effort does, same-piece pairs included.
+  # The campaign's grades rank its levels as that effort does.
   add_test(NAME campaign_grade_agrees_with_effort COMMAND ${ORVANDEL_SYSTEM_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/tools/effort.py
-           ${CMAKE_SOURCE_DIR}/data/level.txt --tool $<TARGET_FILE:orvandel-levels> --at-least 0.75)
+           ${CMAKE_SOURCE_DIR}/data/level.txt --tool $<TARGET_FILE:orvandel-levels> --rho-at-least 0.75)
   set_tests_properties(campaign_grade_agrees_with_effort PROPERTIES LABELS "tools" TIMEOUT 300)
+  # Among the campaign's levels of one size, the grade orders three pairs in four as a person's
+  # effort does, measured by a script of its own that did not choose the levels.
+  add_test(NAME campaign_grade_agrees_with_a_person COMMAND ${ORVANDEL_SYSTEM_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/tools/person.py
+           ${CMAKE_SOURCE_DIR}/data/level.txt --tool $<TARGET_FILE:orvandel-levels> --pairs-at-least 0.75)
+  set_tests_properties(campaign_grade_agrees_with_a_person PROPERTIES LABELS "tools" TIMEOUT 300)
 endif()

@@ -178,27 +178,44 @@ std::vector<uint64_t> BlockPacker::placesOf(int templateIndex) const
     return places;
 }
 
+bool BlockPacker::firstPlace(int templateIndex, uint64_t used, uint64_t& bits, Cut& cut) const
+{
+    for (int first = 0; first < columns * rows; ++first) {
+        if (used >> first & 1)
+            continue;
+        for (const PieceCatalog::Orientation& o : catalog.orientations()) {
+            if (o.templateIndex == templateIndex && fitsFrom(o, first, used, bits)) {
+                const int baseColumn = first / rows - o.cells[0].column;
+                const int baseRow = first % rows - o.cells[0].row;
+                cut = Cut{o.templateIndex, o.angle, {}};
+                for (int i = 0; i < 4; ++i)
+                    cut.cells[i] = PieceCatalog::Cell{baseColumn + o.cells[i].column, baseRow + o.cells[i].row};
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 bool BlockPacker::firstFit(const std::vector<int>& templatesInOrder) const
 {
+    std::vector<Cut> cuts;
+    return firstFit(templatesInOrder, cuts);
+}
+
+bool BlockPacker::firstFit(const std::vector<int>& templatesInOrder, std::vector<Cut>& cuts) const
+{
+    cuts.clear();
     if (columns * rows > 64)
         return false;
     uint64_t used = 0;
     for (int t : templatesInOrder) {
-        bool cut = false;
-        for (int first = 0; first < columns * rows && !cut; ++first) {
-            if (used >> first & 1)
-                continue;
-            for (const PieceCatalog::Orientation& o : catalog.orientations()) {
-                uint64_t bits = 0;
-                if (o.templateIndex == t && fitsFrom(o, first, used, bits)) {
-                    used |= bits;
-                    cut = true;
-                    break;
-                }
-            }
-        }
-        if (!cut)
+        uint64_t bits = 0;
+        Cut cut{};
+        if (!firstPlace(t, used, bits, cut))
             return false;
+        used |= bits;
+        cuts.push_back(cut);
     }
     return true;
 }

@@ -34,6 +34,8 @@ public:
     // them all. The first place: the first free slot in column order (from the left, each column
     // from the top) that some turn of the template can take as its first cell, the least turn first.
     bool firstFit(const std::vector<int>& templatesInOrder) const;
+    // The same, and the cuts it makes, one for each template in the order given.
+    bool firstFit(const std::vector<int>& templatesInOrder, std::vector<Cut>& cuts) const;
 
     // The share of careless cutting orders that cut every piece: the next piece is any one still
     // needed, cut at any place and turn it fits, each alike, over this many trials. The same seed
@@ -52,6 +54,8 @@ private:
     bool slotsAt(const PieceCatalog::Orientation& o, int baseColumn, int baseRow, uint64_t& bits) const;
     // slotsAt() with o's first cell on the slot; false also when it meets a used slot.
     bool fitsFrom(const PieceCatalog::Orientation& o, int slot, uint64_t used, uint64_t& bits) const;
+    // Where first-fit cuts the template next: false when it fits nowhere.
+    bool firstPlace(int templateIndex, uint64_t used, uint64_t& bits, Cut& cut) const;
     // The first slot in column order that used leaves free; columns * rows when none is.
     int firstFree(uint64_t used) const;
     static int piecesLeft(const int remaining[PieceCatalog::templates]);

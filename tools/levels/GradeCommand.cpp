@@ -6,6 +6,7 @@
 #include "MazeModel.h"
 #include "RunBudget.h"
 #include "Progress.h"
+#include "Technique.h"
 #include "Wording.h"
 #include "puzzle/Level.h"
 #include "puzzle/LevelSet.h"
@@ -102,6 +103,55 @@ std::string percent(double share)
     return shortNumber(share >= 0.1 ? std::round(share * 100) : share * 100) + "%";
 }
 
+// Each fewest-piece solution's pieces as the shapes' letters, "IIJLSZ", in JSON.
+std::string pieceSets(const Grader::Report& r)
+{
+    std::string text;
+    for (const std::vector<int>& set : r.pieceSets) {
+        std::string letters;
+        for (int t : set)
+            letters += PieceCatalog::letters[t];
+        text += (text.empty() ? "\"" : ", \"") + letters + "\"";
+    }
+    return text;
+}
+
+// The techniques of a mask as a JSON list of their names.
+std::string techniqueList(int mask)
+{
+    std::string text;
+    for (const technique::Entry& entry : technique::table)
+        if (mask & technique::bit(entry.id))
+            text += (text.empty() ? "" : ", ") + jsonString(entry.name);
+    return "[" + text + "]";
+}
+
+// What the player's solver found, as a line about a level begins.
+std::string rungWords(const Grader::Report& r)
+{
+    if (!r.rungKnown)
+        return "rung not known (a limit cut the player's solver short)";
+    return r.rung >= 0 ? technique::table[r.rung].name : "no technique will do";
+}
+
+// The shapes every fewest-piece solution uses, as letters: "I, J, S".
+std::string shapesIn(int mask)
+{
+    std::string text;
+    for (int t = 0; t < PieceCatalog::templates; ++t)
+        if (mask >> t & 1)
+            text += (text.empty() ? "" : ", ") + std::string(1, PieceCatalog::letters[t]);
+    return text.empty() ? "none" : text;
+}
+
+// The straight pieces' share of the fewest-piece solutions, "25%" or "13-25%".
+std::string straightShare(const Grader::Report& r)
+{
+    const auto share = [&](int straight) { return std::to_string(static_cast<int>(std::lround(100.0 * straight / r.pieces))); };
+    return r.straightLeast == r.straightMost ? share(r.straightMost) + "%"
+                                             : share(r.straightLeast) + "-" + share(r.straightMost) + "%";
+}
+
 std::string routeWords(const Grader::Report& r)
 {
     return std::string(r.routesExact ? "" : "at least ") + plural(r.routes, "route") + ", " +
@@ -134,7 +184,9 @@ std::string GradeCommand::jsonObject(const Level& level, const Grader::Report& r
     if (!why.empty())
         return text + ", \"error\": " + jsonString(why) + ", \"openSquares\": " + std::to_string(r.openSquares) +
                ", \"deadSquares\": " + std::to_string(r.deadSquares) + "}";
-    return text + ", \"grade\": " + std::to_string(r.grade) + ", \"pieces\": " + std::to_string(r.pieces) +
+    return text + ", \"rung\": " + (r.rungKnown && r.rung >= 0 ? jsonString(technique::table[r.rung].name) : "null") +
+           ", \"rungKnown\": " + truth(r.rungKnown) + ", \"playerSteps\": " + std::to_string(r.playerSteps) + ", \"techniques\": " + techniqueList(r.techniques) +
+           ", \"grade\": " + std::to_string(r.grade) + ", \"pieces\": " + std::to_string(r.pieces) +
            ", \"piecesWithoutBlock\": " + std::to_string(r.piecesWithoutBlock) +
            ", \"blockBinds\": " + truth(r.blockBinds) + ", \"solutions\": " + std::to_string(r.solutions) +
            ", \"solutionsAtLeast\": " + truth(!r.solutionsExact) +
@@ -148,7 +200,10 @@ std::string GradeCommand::jsonObject(const Level& level, const Grader::Report& r
            ", \"tileableRoutes\": " + std::to_string(r.tileableRoutes) +
            ", \"packings\": " + std::to_string(r.packings) + ", \"packingsAtLeast\": " + truth(!r.packingsExact) +
            ", \"firstFitCuts\": " + truth(r.firstFitCuts) + ", \"cuttingShare\": " + decimal(r.cuttingShare, 6) +
-           ", \"terms\": [" + termValues(r) + "]" + ", \"complete\": " + truth(r.complete) + "}";
+           ", \"claims\": " + techniqueList(r.claims) + ", \"straightMost\": " + std::to_string(r.straightMost) +
+           ", \"straightLeast\": " + std::to_string(r.straightLeast) + ", \"trapRoutes\": " + std::to_string(r.trapRoutes) +
+           ", \"longerTrapRoutes\": " + std::to_string(r.longerTrapRoutes) + ", \"shortestTileable\": " + truth(r.shortestTileable) +
+           ", \"pieceSets\": [" + pieceSets(r) + "]" + ", \"terms\": [" + termValues(r) + "]" + ", \"complete\": " + truth(r.complete) + "}";
 }
 
 std::string GradeCommand::textLine(const char* path, const Level& level, const Grader::Report& r, const std::string& why)
@@ -156,7 +211,7 @@ std::string GradeCommand::textLine(const char* path, const Level& level, const G
     const std::string at = levelAt(path, level) + ": ";
     if (!why.empty())
         return at + "error: " + why;
-    std::string text = at + "grade " + std::to_string(r.grade) + " = " + namedTerms(r) + ": " +
+    std::string text = at + rungWords(r) + ", grade " + std::to_string(r.grade) + " = " + namedTerms(r) + ": " +
                        std::to_string(level.columns) + " x " + std::to_string(level.rows) + ", fewest " +
                        plural(r.pieces, "piece");
     text += r.blockBinds ? " (" + std::to_string(r.piecesWithoutBlock) + " without the block: the block binds)" : "";
@@ -173,6 +228,8 @@ std::string GradeCommand::textLine(const char* path, const Level& level, const G
     if (r.templatesInEvery)
         text += std::string("; every solution uses template") + (r.templatesInEvery & (r.templatesInEvery - 1) ? "s " : " ") +
                 templateList(r.templatesInEvery, false);
+    if (r.rungKnown && r.rung >= 0)
+        text += "; the player's solver uses " + technique::names(r.techniques);
     text += "; " + plural(r.nodes, "node");
     if (!r.complete)
         text += "; some searches were cut short, so less is claimed";
@@ -184,12 +241,16 @@ std::string GradeCommand::tableRow(const Level& level, const Grader::Report& r, 
     const std::string size = std::to_string(level.columns) + " x " + std::to_string(level.rows);
     std::string row = "| " + std::to_string(level.blockNumber) + " | " + size + " | " + shortNumber(level.cellSize) + " | ";
     if (!why.empty())
-        return row + why + " | | | | | |";
-    return row + std::to_string(r.pieces) + " | " + (r.solutionsExact ? "" : "at least ") + std::to_string(r.solutions) +
-           " | " + (r.routesExact ? "" : "at least ") + std::to_string(r.routes) + ", " + std::to_string(r.tileableRoutes) +
-           " tileable | " + std::to_string(r.grade) + " = " + namedTerms(r) + " | " + (r.firstFitCuts ? "works" : "fails") +
-           " | " + percent(r.cuttingShare) + " |";
+        return row + why + " | | | | | | | |";
+    return row + rungWords(r) + " | " + std::to_string(r.pieces) + " | " + (r.solutionsExact ? "" : "at least ") +
+           std::to_string(r.solutions) + " | " + (r.shortestTileable ? "yes" : "no") + " | " + straightShare(r) + " | " +
+           shapesIn(r.templatesInEvery) + " | " + percent(r.cuttingShare) + " | " + std::to_string(r.grade) + " = " +
+           namedTerms(r) + " |";
 }
+
+const char* const GradeCommand::tableHeading =
+    "| Level | Size | Cell | Rung | Fewest pieces | Solutions | Shortest route built | Straight | Shapes needed | "
+    "Careless cutting works | Grade |\n|---|---|---|---|---|---|---|---|---|---|---|\n";
 
 bool GradeCommand::gradeOne(const char* path, Level& level, Format format, std::string& text)
 {
@@ -221,8 +282,7 @@ int GradeCommand::run(const char* path, std::optional<long> levelNumber, Format 
     if (json)
         std::fprintf(out, "{\"file\": %s, \"levels\": [", jsonString(path).c_str());
     if (format == Format::table)
-        std::fprintf(out, "| Level | Size | Cell | Fewest pieces | Solutions | Routes | Grade | First-fit cutting | "
-                          "Careless cutting works |\n|---|---|---|---|---|---|---|---|---|\n");
+        std::fprintf(out, "%s", tableHeading);
     const RunBudget budget(totalTimeLimit);
     long ungraded = 0;
     Progress progress(stderr);

@@ -25,6 +25,11 @@ public:
     // How the grade is made, in words, for the help and the README.
     static std::string formula();
 
+    // One level's row of --table (why: empty, or the reason it got no grade).
+    static std::string tableRow(const Level& level, const Grader::Report& report, const std::string& why);
+    // The table's heading and rule, as --table prints them before the rows.
+    static const char* const tableHeading;
+
     double timeLimit = 0; // seconds of searching for each level, 0 for none
     double totalTimeLimit = 0; // seconds for the whole run, 0 for none; levels past it are not graded
 
@@ -35,7 +40,6 @@ private:
     // the tool finds is not played through by the game.
     std::string why(Level& level, const Grader::Report& report) const;
     static std::string jsonObject(const Level& level, const Grader::Report& report, const std::string& why);
-    static std::string tableRow(const Level& level, const Grader::Report& report, const std::string& why);
     static std::string textLine(const char* path, const Level& level, const Grader::Report& report,
                                 const std::string& why);
 

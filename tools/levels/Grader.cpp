@@ -1,6 +1,8 @@
 #include "Grader.h"
 
 #include "LevelSearch.h"
+#include "PlayerSolver.h"
+#include "Technique.h"
 #include "Progress.h"
 #include "puzzle/Maze.h"
 
@@ -45,7 +47,7 @@ class Grading {
 public:
     Grading(const Grader& grader, const MazeModel& maze)
         : grader(grader), maze(maze), squares(maze.columns * maze.rows), used(static_cast<size_t>(squares), 0),
-          started(std::chrono::steady_clock::now()), main(maze)
+          started(std::chrono::steady_clock::now()), main(maze), player(maze)
     {
     }
 
@@ -60,15 +62,20 @@ public:
     void findTemplatesInEvery();
     void measureRoutes();
     void measureBlock();
+    void findRung();
+    void findClaims();
 
     Grader::Report report;
 
 private:
     // Each search gets the grader's node limit and what is left of its time.
     void limit(LevelSearch& search) const;
+    void limit(PlayerSolver& solver) const;
     // True when the level's time is spent: the search about to be made is not made, and what it
     // would have measured stays unproved.
     bool timeSpent();
+    // What one fewest-piece solution shows: its spares, how its pieces cut, its straight pieces.
+    void weigh(const std::vector<Solver::Piece>& pieces);
     void markCells(const Solver::Piece& piece, std::vector<char>& marks, char mark) const;
     void markCells(const std::vector<Solver::Piece>& pieces, std::vector<char>& marks, char mark) const;
     // True when the level's time is spent.
@@ -84,7 +91,14 @@ private:
     Solver::Walk everySolution = Solver::Walk::all; // how the walk of them ended
     const std::chrono::steady_clock::time_point started;
     LevelSearch main; // the fewest pieces, then every solution with them and with one more
+    PlayerSolver player; // the rung, and what counting from the ends wins
     Solver::Solution shown; // the solution solve() found, in laying order
+    // Of the fewest-piece solutions weighed so far: whether every one has the mark.
+    bool everyOpenSpare = true;
+    bool everyClosedSpare = true;
+    bool everyLayingOrderFails = true;
+    bool everyCarefulOrderFails = true;
+    bool anyWeighed = false;
 };
 
 bool Grading::outOfTime() const
@@ -99,6 +113,14 @@ void Grading::limit(LevelSearch& search) const
     if (grader.timeLimit > 0) {
         const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         search.solver.timeLimit = std::max(grader.timeLimit - spent, 1e-6);
+    }
+}
+
+void Grading::limit(PlayerSolver& solver) const
+{
+    if (grader.timeLimit > 0) {
+        const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        solver.timeLimit = std::max(grader.timeLimit - spent, 1e-6);
     }
 }
 
@@ -165,6 +187,80 @@ void Grading::tryWithoutBlock()
     report.blockBinds = report.piecesWithoutBlock < fewest;
 }
 
+void Grading::weigh(const std::vector<Solver::Piece>& pieces)
+{
+    std::vector<char> filled(static_cast<size_t>(squares), 0);
+    markCells(pieces, filled, 1);
+    bool openSpare = false;
+    bool closedSpare = false;
+    for (int q = 0; q < squares; ++q) {
+        if (!filled[static_cast<size_t>(q)])
+            continue;
+        const int kind = maze.kinds[static_cast<size_t>(q)];
+        if (kind == maze::closed) {
+            closedSpare = true;
+        } else if (maze::isWallMask(kind) && !openSpare) {
+            filled[static_cast<size_t>(q)] = 0;
+            openSpare = main.solver.joins(filled);
+            filled[static_cast<size_t>(q)] = 1;
+        }
+    }
+    // The pieces in the order they lie along the route they fill, from the start: a walk from the
+    // start over the filled squares, each square numbered by its first step.
+    std::vector<int> step(static_cast<size_t>(squares), -1);
+    std::vector<int> queue{maze.start};
+    step[static_cast<size_t>(maze.start)] = 0;
+    for (size_t i = 0; i < queue.size(); ++i) {
+        const int u = queue[i];
+        if (u == maze.end)
+            continue;
+        const int walls = maze::wallsThatStopThePath(maze.kinds[static_cast<size_t>(u)]);
+        for (const maze::Step& s : maze::neighbours) {
+            const int c = u / maze.rows + s.columns;
+            const int r = u % maze.rows + s.rows;
+            const int v = c * maze.rows + r;
+            if ((walls & s.wall) || c < 0 || c >= maze.columns || r < 0 || r >= maze.rows ||
+                !filled[static_cast<size_t>(v)] || step[static_cast<size_t>(v)] >= 0)
+                continue;
+            step[static_cast<size_t>(v)] = step[static_cast<size_t>(u)] + 1;
+            queue.push_back(v);
+        }
+    }
+    std::vector<int> templates;
+    for (const Solver::Piece& p : pieces)
+        templates.push_back(p.templateIndex);
+    std::sort(templates.begin(), templates.end());
+    if (static_cast<long>(report.pieceSets.size()) < grader.solutionCap)
+        report.pieceSets.insert(templates);
+    std::vector<std::pair<int, int>> along; // first step, template
+    int straight = 0;
+    for (const Solver::Piece& p : pieces) {
+        int first = squares;
+        for (const PieceCatalog::Cell& c : p.cells) {
+            const int at = step[static_cast<size_t>(c.column * maze.rows + c.row)];
+            if (at >= 0)
+                first = std::min(first, at);
+        }
+        along.push_back({first, p.templateIndex});
+        straight += p.templateIndex == 0;
+    }
+    std::stable_sort(along.begin(), along.end());
+    std::vector<int> order;
+    for (const auto& piece : along)
+        order.push_back(piece.second);
+    std::vector<BlockPacker::Cut> cuts;
+    const bool layingOrderCuts = PlayerSolver::cutsInOrder(main.packer, order, false, cuts);
+    const bool carefulCuts = layingOrderCuts || PlayerSolver::cutsInOrder(main.packer, order, true, cuts);
+
+    report.straightMost = anyWeighed ? std::max(report.straightMost, straight) : straight;
+    report.straightLeast = anyWeighed ? std::min(report.straightLeast, straight) : straight;
+    everyOpenSpare = everyOpenSpare && openSpare;
+    everyClosedSpare = everyClosedSpare && closedSpare;
+    everyLayingOrderFails = everyLayingOrderFails && !layingOrderCuts;
+    everyCarefulOrderFails = everyCarefulOrderFails && !carefulCuts;
+    anyWeighed = true;
+}
+
 void Grading::countSolutions()
 {
     // Every fewest-piece set of squares, and which squares any of them fills.
@@ -181,6 +277,7 @@ void Grading::countSolutions()
         if (static_cast<long>(sets.size()) < grader.solutionCap)
             sets.insert(key(pieces, maze.rows, squares));
         markCells(pieces, used, 1);
+        weigh(pieces);
         return true;
     });
     report.solutions = static_cast<long>(sets.size());
@@ -337,6 +434,8 @@ void Grading::measureRoutes()
     report.routes = static_cast<long>(found.size());
     report.routesExact = !cut && report.routes < grader.routeCap;
     report.complete = report.complete && !cut;
+    // 1 tileable, 0 proved not, -1 not known.
+    std::vector<int> tiles;
     for (const std::vector<int>& route : found) {
         if (timeSpent()) {
             report.tileableExact = false;
@@ -352,8 +451,64 @@ void Grading::measureRoutes()
         report.tileableRoutes += r == Solver::Result::Solved;
         report.untileableRoutes += r == Solver::Result::Unsolvable;
         report.tileableExact = report.tileableExact && r != Solver::Result::GaveUp;
+        tiles.push_back(r == Solver::Result::Solved ? 1 : r == Solver::Result::Unsolvable ? 0 : -1);
         proved(r);
     }
+    // A trap: a route proved not tileable that is no longer than one that tiles (or may).
+    size_t longestTileable = 0;
+    size_t shortest = static_cast<size_t>(squares) + 1;
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        if (tiles[i] != 0)
+            longestTileable = std::max(longestTileable, found[i].size());
+        shortest = std::min(shortest, found[i].size());
+    }
+    bool shortestTiles = !report.routesExact || tiles.size() < found.size();
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        report.trapRoutes += tiles[i] == 0 && found[i].size() <= longestTileable;
+        report.longerTrapRoutes += tiles[i] == 0 && found[i].size() <= longestTileable && found[i].size() > shortest;
+        shortestTiles = shortestTiles || (found[i].size() == shortest && tiles[i] != 0);
+    }
+    report.shortestTileable = shortestTiles || found.empty();
+}
+
+void Grading::findRung()
+{
+    if (timeSpent())
+        return; // the rung is not known
+    limit(player);
+    const PlayerSolver::Result r = player.solve();
+    report.rung = r.rung;
+    report.techniques = r.used;
+    report.playerSteps = player.steps;
+    report.rungKnown = r.outcome != PlayerSolver::Outcome::gaveUp;
+    report.complete = report.complete && report.rungKnown;
+}
+
+void Grading::findClaims()
+{
+    using namespace technique;
+    int claims = bit(count);
+    if (everySolution == Solver::Walk::all && anyWeighed) {
+        claims |= everyOpenSpare ? bit(pocket) : 0;
+        claims |= everyClosedSpare ? bit(closed) : 0;
+        claims |= everyLayingOrderFails ? bit(care) : 0;
+        claims |= everyCarefulOrderFails ? bit(plan) : 0;
+    }
+    claims |= report.turnsNeeded ? bit(turn) : 0;
+    claims |= report.blockBinds ? bit(binds) : 0;
+    claims |= !report.shortestTileable ? bit(detour) : 0;
+    // Counting from one end, and from both, with every other way of laying and cutting allowed.
+    const int counting = all & ~(bit(ends) | bit(shift) | bit(detour) | bit(binds));
+    for (const int without : {counting, counting | bit(ends)}) {
+        if (timeSpent())
+            break;
+        limit(player);
+        const PlayerSolver::Result r = player.solve(without);
+        if (r.outcome == PlayerSolver::Outcome::failed)
+            claims |= bit(without == counting ? ends : shift);
+        report.complete = report.complete && r.outcome != PlayerSolver::Outcome::gaveUp;
+    }
+    report.claims = claims;
 }
 
 void Grading::measureBlock()
@@ -389,14 +544,21 @@ double ways(const Grader::Report& r)
     return (2 - std::log10(static_cast<double>(ways))) / 2;
 }
 
-// Bits of route choice: of the simple routes, only the tileable ones win. A route whose search was
-// cut short counts as tileable, so only what was proved adds.
+// Bits of route choice, counting only the routes that can trap a player: those that cannot be
+// built though they are no longer than one that can. Long detours nobody would try add nothing.
 double routeChoice(const Grader::Report& r)
 {
-    if (r.routes <= 1)
-        return 0;
-    const long tileable = std::max(1L, r.routes - r.untileableRoutes);
-    return std::log2(static_cast<double>(r.routes) / static_cast<double>(tileable));
+    const long tileable = std::max(1L, r.tileableRoutes);
+    return std::log2(static_cast<double>(tileable + r.trapRoutes) / static_cast<double>(tileable));
+}
+
+// Each rung of the ladder is worth two pieces; a level no technique solves is past the top rung.
+// A rung a limit kept from being known adds nothing: only what was proved counts.
+constexpr double perRung = 2;
+
+double rung(const Grader::Report& r)
+{
+    return !r.rungKnown ? 0 : perRung * (r.rung >= 0 ? r.rung : technique::total);
 }
 
 // The odds against careless cutting, counted down to 1 in 1,000: past that no careless cutting
@@ -420,22 +582,17 @@ double packing(const Grader::Report& r)
 } // namespace
 
 const std::vector<Grader::Term> Grader::terms = {
+    {'+', "2 x (rung - 1)", "rung", rung, [](int, int) { return Range{0, perRung * technique::total}; }},
     {'+', "pieces", "pieces", [](const Report& r) { return static_cast<double>(r.pieces); },
      [](int pieces, int) { return Range{double(pieces), double(pieces)}; }},
     {'+', "(2 - log10 ways) / 2", "ways", ways, [](int, int) { return Range{0, 1}; }},
-    {'+', "log2 (routes / tileable routes)", "routes", routeChoice,
+    {'+', "log2 ((tileable + trap routes) / tileable)", "traps", routeChoice,
      [](int, int) { return Range{0, std::log2(static_cast<double>(defaultRouteCap))}; }},
     {'+', "2 x log10 (1 / cutting share)", "cutting", cutting,
      [](int, int) { return Range{0, 2 * std::log10(1 / leastShare)}; }},
-    {'+', "1 if first-fit cutting fails", "first-fit", [](const Report& r) { return r.firstFitCuts ? 0.0 : 1.0; },
-     [](int, int) { return Range{0, 1}; }},
     {'+', "2 x max(0, 1 - log10 packings / pieces)", "packing", packing, [](int, int) { return Range{0, 2}; }},
     {'+', "decoys / 8", "decoys", [](const Report& r) { return r.decoys / 8.0; },
      [](int, int openSquares) { return Range{0, openSquares / 8.0}; }},
-    {'+', "2 if the block binds", "binds", [](const Report& r) { return r.blockBinds ? 2.0 : 0.0; },
-     [](int, int) { return Range{0, 2}; }},
-    {'+', "1 if a quarter turn is needed", "turns", [](const Report& r) { return r.turnsNeeded ? 1.0 : 0.0; },
-     [](int, int) { return Range{0, 1}; }},
     {'-', "1", "base", [](const Report&) { return -1.0; }, [](int, int) { return Range{-1, -1}; }},
 };
 
@@ -452,15 +609,17 @@ Grader::Reach Grader::reach(int pieces, int openSquares)
 
 
 const char* const Grader::termNotes =
-    "rounded to the nearest whole number, at least 1, where ways is the number of\n"
-    "solutions with the fewest pieces and with one more, counted from 1 to 100;\n"
-    "routes are the simple start-to-end paths, counted up to 100, and tileable\n"
-    "routes those that pieces cut from one block can fill; packings are the ways\n"
-    "the pieces of the solution solve shows fill the 10 x 4 block; the cutting\n"
-    "share is the share of careless cutting orders that cut every piece (the next\n"
-    "piece any one still needed, at any place it fits), counted down to 1 in\n"
-    "1,000; first-fit cutting cuts each piece, in laying order, at the first place\n"
-    "it fits, the block read column by column from the top left.";
+    "rounded to the nearest whole number, at least 1, where rung is the number, in\n"
+    "the list of techniques, of the hardest one the player's solver needs (1 for\n"
+    "count off fours, 10 for the block binds, 11 when none will do; not counted when\n"
+    "a limit cut its search short); ways is the number of solutions with the\n"
+    "fewest pieces and with one more, counted from 1 to 100; tileable routes are the\n"
+    "simple start-to-end paths that pieces cut from one block can fill, and trap\n"
+    "routes those that cannot be filled though they are no longer than one that\n"
+    "can; packings are the ways the pieces of the solution solve shows fill the\n"
+    "10 x 4 block; the cutting share is the share of careless cutting orders that\n"
+    "cut every piece (the next piece any one still needed, at any place it fits),\n"
+    "counted down to 1 in 1,000.";
 
 Grader::Report Grader::grade(const MazeModel& maze) const
 {
@@ -476,6 +635,8 @@ Grader::Report Grader::grade(const MazeModel& maze) const
     grading.findTemplatesInEvery();
     grading.measureBlock();
     grading.measureRoutes();
+    grading.findRung();
+    grading.findClaims();
     grading.report.grade = difficulty(grading.report);
     return grading.report;
 }

@@ -3,6 +3,7 @@
 #include "MazeModel.h"
 #include "Solver.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,30 @@ public:
         // False when a limit cut some search short: the counts above say "at least" or "at most"
         // where they can, and the block, the turns and the templates claim only what was proved.
         bool complete = true;
+        // The player's solver: the hardest technique it needs (-1 when no technique will do, or
+        // when a limit cut its search short: rungKnown false) and the techniques the solution it
+        // found uses.
+        int rung = -1;
+        bool rungKnown = false;
+        int techniques = 0;
+        long playerSteps = 0;         // what the player's solver tried before it won, every rung up to its own
+        // The techniques whose mark every fewest-piece solution bears (technique::bit): a spare
+        // on an open square, on a closed square, a quarter turn, cutting in laying order at the
+        // first free place failing (care), cutting the awkward pieces first failing too (plan),
+        // the block binding;
+        // and what holds of the level as a whole: counting from one end never wins (ends), from
+        // both ends neither (shift), no shortest route can be built (detour). Only what was proved.
+        int claims = 0;
+        // Straight pieces: the most and the fewest in a fewest-piece solution.
+        int straightMost = 0;
+        int straightLeast = 0;
+        // Routes that can trap a player: those proved not tileable that are no longer than some
+        // tileable one; and whether some shortest route is tileable.
+        long trapRoutes = 0;
+        long longerTrapRoutes = 0;    // of them, those longer than a shortest route
+        bool shortestTileable = true;
+        // The pieces of each fewest-piece solution, as sorted templates, up to solutionCap sets.
+        std::set<std::vector<int>> pieceSets;
         int grade = 0;                // 0 when unsolvable
         std::string unsolvable;       // the solver's reason when it proved there is no solution
     };

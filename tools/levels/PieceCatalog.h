@@ -12,6 +12,8 @@ public:
     static constexpr int templates = ShapeTable::count;
     static constexpr int cellsPerPiece = ShapeTable::cellsPerShape;
     static constexpr int allTemplates = (1 << templates) - 1;
+    // The letters the shapes go by, in button order: the straight piece, T, the square, J, L, S, Z.
+    static constexpr const char* letters = "ITOJLSZ";
 
     struct Cell {
         int column;

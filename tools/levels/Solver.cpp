@@ -21,6 +21,7 @@
 // A supply that cannot be packed only grows worse, so it is dropped at once as well.
 #include "Solver.h"
 
+#include "MazePlacements.h"
 #include "Progress.h"
 
 #include <algorithm>
@@ -49,11 +50,8 @@ Solver::Solver(const PieceCatalog& catalog, BlockPacker& packer, int columns, in
     : catalog(catalog), packer(packer), columns(columns), rows(rows), start(start), end(end), maxPieces(maxPieces)
 {
     const int squares = columns * rows;
-    for (int kind : kinds) {
+    for (int kind : kinds)
         pathWalls.push_back(maze::wallsThatStopThePath(kind));
-        placingWalls.push_back(maze::wallsThatStopPlacing(kind));
-    }
-    placementsAt.assign(squares, {});
     coverable.assign(squares, 0);
     filled.assign(squares, 0);
     forbidden.assign(squares, 0);
@@ -63,36 +61,12 @@ Solver::Solver(const PieceCatalog& catalog, BlockPacker& packer, int columns, in
     layer.reserve(maze::neighbourCount * (squares + 1));
     nextLayer.reserve(maze::neighbourCount * (squares + 1));
 
-    const auto& orientations = catalog.orientations();
-    for (int oi = 0; oi < static_cast<int>(orientations.size()); ++oi) {
-        const PieceCatalog::Orientation& o = orientations[oi];
-        for (int bc = 0; bc + o.columns <= columns; ++bc) {
-            for (int br = 0; br + o.rows <= rows; ++br) {
-                Placement p{oi, {}};
-                for (int i = 0; i < cellsPerPiece; ++i)
-                    p.cells[i] = (bc + o.cells[i].column) * rows + br + o.cells[i].row;
-                // No two cells of a piece on the two sides of a wall, whichever side records it.
-                bool acrossWall = false;
-                for (int i = 0; i < cellsPerPiece && !acrossWall; ++i) {
-                    const PieceCatalog::Cell a = o.cells[i];
-                    const int walls = placingWalls[p.cells[i]];
-                    for (const maze::Step& step : maze::neighbours) {
-                        const PieceCatalog::Cell b{a.column + step.columns, a.row + step.rows};
-                        for (int j = 0; j < cellsPerPiece && !acrossWall; ++j)
-                            acrossWall = (walls & step.wall) && o.cells[j].column == b.column && o.cells[j].row == b.row;
-                    }
-                }
-                if (acrossWall)
-                    continue;
-                const int index = static_cast<int>(placements.size());
-                placements.push_back(p);
-                for (int c : p.cells) {
-                    placementsAt[c].push_back(index);
-                    coverable[c] = 1;
-                }
-            }
-        }
-    }
+    MazePlacements laid(catalog, columns, rows, kinds);
+    for (const Placement& p : laid.all)
+        for (int c : p.cells)
+            coverable[static_cast<size_t>(c)] = 1;
+    placements = std::move(laid.all);
+    placementsAt = std::move(laid.at);
 }
 
 void Solver::exits(int u, int next[maze::neighbourCount]) const

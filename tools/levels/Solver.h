@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BlockPacker.h"
+#include "MazePlacements.h"
 #include "PieceCatalog.h"
 #include "puzzle/Maze.h"
 
@@ -66,10 +67,7 @@ public:
     bool outOfTime = false;
 
 private:
-    struct Placement {
-        int orientation; // index into the catalog's orientations
-        int cells[PieceCatalog::cellsPerPiece]; // square indices
-    };
+    using Placement = MazePlacements::Placement;
 
     bool search(int budget);
     // A new search: no nodes yet, and the clock starts.
@@ -90,7 +88,6 @@ private:
     int columns;
     int rows;
     std::vector<int> pathWalls;    // per square, the walls that stop the path
-    std::vector<int> placingWalls; // per square, the walls that stop placing
     int start;
     int end;
     int maxPieces;

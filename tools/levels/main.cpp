@@ -6,6 +6,7 @@
 #include "Generator.h"
 #include "Grader.h"
 #include "LevelChecker.h"
+#include "Technique.h"
 #include "base/Seams.h"
 
 #include <algorithm>
@@ -140,7 +141,8 @@ const Command commands[] = {
     {"solve", timeLimitWords + " FILE LEVEL",
      "show how to solve level LEVEL (counted from 1 in the file) with the fewest pieces", {timeLimitOption}, solve},
     {"grade", "[" + std::string(jsonOption) + " | " + tableOption + "] " + runLimitWords + " FILE [LEVEL]",
-     "measure every level (or one) and give it a difficulty grade", {timeLimitOption, totalTimeLimitOption}, grade},
+     "measure every level (or one): its rung, the hardest technique it needs, and a grade",
+     {timeLimitOption, totalTimeLimitOption}, grade},
     {"generate", GenerateCommand::usage(), "make M new N x N levels of exactly K fewest pieces (and grade G)",
      GenerateCommand::valueOptions(), generate},
 };
@@ -159,7 +161,7 @@ std::vector<std::pair<std::string, std::string>> optionLines()
          "check, grade: how long the whole run may take; later levels are not searched (default " +
              std::string(totalLimit) + ")"},
         {jsonOption, "grade: the measures as JSON, one object for each level"},
-        {tableOption, "grade: a table of each level's size, cell, pieces, solutions, routes, grade"},
+        {tableOption, "grade: a table of each level's rung, pieces, solutions, block and grade"},
     };
     for (const GenerateCommand::Option& option : GenerateCommand::options())
         lines.push_back({std::string(option.name) + " " + option.value, "generate: " + option.help});
@@ -184,13 +186,16 @@ int help()
         width = std::max(width, static_cast<int>(line.first.size()) + 2);
     for (const auto& line : lines)
         std::printf("  %-*s%s\n", width, line.first.c_str(), line.second.c_str());
-    std::printf("\ngrade measures, with the solver: the fewest pieces; the sets of filled squares that solve\n"
-                "the level with them and with one piece more (every piece needed), counted up to %ld; decoys,\n"
-                "open squares no fewest-piece solution fills; dead squares, open squares no route from the\n"
-                "start can reach; whether the block binds (more pieces than with an endless supply); whether\n"
-                "a quarter turn is needed; the templates every fewest-piece solution uses; the routes and\n"
-                "which of them tile; how the pieces pack into the block and how cutting goes; the nodes of\n"
-                "the search. Folded into one grade:\n%s\n"
+    std::printf("\ntechniques, first learned to last: the player's solver lays pieces as a person does, with only\n"
+                "the techniques it is allowed, and a level's rung is the hardest one it needs\n%s",
+                technique::list().c_str());
+    std::printf("\ngrade measures, with the solver: the rung; the fewest pieces; the sets of filled squares that\n"
+                "solve the level with them and with one piece more (every piece needed), counted up to %ld;\n"
+                "decoys, open squares no fewest-piece solution fills; dead squares, open squares no route from\n"
+                "the start can reach; whether the block binds (more pieces than with an endless supply);\n"
+                "whether a quarter turn is needed; the templates every fewest-piece solution uses; the routes,\n"
+                "which of them tile and which can trap a player; how the pieces pack into the block and how\n"
+                "cutting goes; the nodes of the search. Folded into one grade:\n%s\n"
                 "\nexit status: 0 when every level is good (or a solution was shown, or the levels were made),\n"
                 "1 when the file has problems, a level has no solution, no level was found within the tries\n"
                 "or the report could not be written, 2 when the command line is wrong.\n",
